@@ -1,0 +1,26 @@
+#include "engine/log/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+bool g_quiet = false;
+} // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    if (auto& sink = CurrentSink()) {
+        sink(level, message);
+        return;
+    }
+    if (g_quiet && level == LogLevel::Info) return;
+    const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    std::fprintf(stderr, "quorvane: %s: %.*s\n", tag, static_cast<int>(message.size()), message.data());
+}
+
+void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+} // namespace engine
