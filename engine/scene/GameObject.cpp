@@ -44,9 +44,9 @@ void GameObject::SetActive(bool active) {
     if (was != now) PropagateActivation(now);
 }
 
-void GameObject::PropagateActivation(bool becameActive) {
-    // Children whose own flag is off were inactive before and stay so.
-    if (!_activeSelf) return;
+void GameObject::PropagateActivation(bool becameActive, bool isRoot) {
+    // Below the object that changed, children whose own flag is off were inactive before and stay so.
+    if (!isRoot && !_activeSelf) return;
     // Index loops: hooks may add components or children.
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -70,7 +70,7 @@ void GameObject::PropagateActivation(bool becameActive) {
         }
     }
     for (std::size_t i = 0; i < _transform->children().size(); ++i)
-        _transform->children()[i]->gameObject().PropagateActivation(becameActive);
+        _transform->children()[i]->gameObject().PropagateActivation(becameActive, false);
 }
 
 } // namespace engine

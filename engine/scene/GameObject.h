@@ -63,7 +63,7 @@ private:
     friend class Transform;
     friend class Component;
     Component* Attach(std::unique_ptr<Component> component, bool wake);
-    void PropagateActivation(bool becameActive);
+    void PropagateActivation(bool becameActive, bool isRoot = true);
 
     Scene* _scene;
     std::string _name;

@@ -11,6 +11,8 @@ namespace {
 Scene* g_active = nullptr;
 // A frame longer than this is cut short, so a stall does not turn into a burst of physics steps.
 constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+// Frame durations arrive as floats; a wait must not slip a frame over their rounding.
+constexpr double kWakeTolerance = 1e-5;
 } // namespace
 
 Scene::Scene() : _physics(std::make_unique<PhysicsWorld>()) {
@@ -274,11 +276,11 @@ void Scene::ResumePhase(WaitKind kind) {
             due = kind == WaitKind::NextFrame && r.suspendFrame < Time::frameCount;
             break;
         case WaitKind::Seconds:
-            due = kind == WaitKind::NextFrame && r.suspendFrame < Time::frameCount && Time::time >= r.wakeTime - 1e-9;
+            due = kind == WaitKind::NextFrame && r.suspendFrame < Time::frameCount && Time::time >= r.wakeTime - kWakeTolerance;
             break;
         case WaitKind::SecondsRealtime:
             due = kind == WaitKind::NextFrame && r.suspendFrame < Time::frameCount &&
-                  Time::realtimeSinceStartup >= r.wakeTime - 1e-9;
+                  Time::realtimeSinceStartup >= r.wakeTime - kWakeTolerance;
             break;
         case WaitKind::EndOfFrame:
             due = kind == WaitKind::EndOfFrame;
