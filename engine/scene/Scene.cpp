@@ -8,7 +8,11 @@
 
 namespace engine {
 namespace {
-Scene* g_active = nullptr;
+// Live scenes, most recent last: the active one is the last that is still alive.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 // A frame longer than this is cut short, so a stall does not turn into a burst of physics steps.
 constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 // Frame durations arrive as floats; a wait must not slip a frame over their rounding.
@@ -16,8 +20,7 @@ constexpr double kWakeTolerance = 1e-5;
 } // namespace
 
 Scene::Scene() : _physics(std::make_unique<PhysicsWorld>()) {
-    _previousActive = g_active;
-    g_active = this;
+    LiveScenes().push_back(this);
     _routines.reserve(1024);
     _pendingStarts.reserve(1024);
     _startScratch.reserve(1024);
@@ -43,11 +46,12 @@ Scene::~Scene() {
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) delete *it;
     _objects.clear();
     _physics.reset();
-    if (g_active == this) g_active = _previousActive;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Scene& Scene::Active() { return *g_active; }
-bool Scene::HasActive() { return g_active != nullptr; }
+Scene& Scene::Active() { return *LiveScenes().back(); }
+bool Scene::HasActive() { return !LiveScenes().empty(); }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto* go = new GameObject(*this, std::move(name));

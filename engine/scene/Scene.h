@@ -117,7 +117,6 @@ private:
     long long _fixedSteps = 0;
     bool _booted = false;
     bool _tearingDown = false;
-    Scene* _previousActive = nullptr;
 };
 
 } // namespace engine

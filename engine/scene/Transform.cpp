@@ -52,8 +52,12 @@ Affine Affine::TRS(Vector3 position, Quaternion q, Vector3 s) {
     float sc[3] = {s.x, s.y, s.z};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            float v = rot[i][j] * sc[j];
             // Quarter turns should give exact zeros and ones, so that axis-aligned boxes stay exact.
+            // cos 45° squared in float is 0.49999997, so the ones need snapping as much as the zeros.
+            float e = rot[i][j];
+            if (e > 1.0f - 1e-6f && e < 1.0f + 1e-6f) e = 1.0f;
+            else if (e < -1.0f + 1e-6f && e > -1.0f - 1e-6f) e = -1.0f;
+            float v = e * sc[j];
             if (v > -1e-6f && v < 1e-6f) v = 0.0f;
             r.m[i][j] = v;
         }

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorvane::App {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::uint32_t> seed;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    double fps = 60.0;
+    std::string scriptPath;
+    std::string tracePath;
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshotPath;
+    bool checkContent = false;
+};
+
+} // namespace Quorvane::App

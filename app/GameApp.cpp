@@ -1,0 +1,139 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/analytics/AnalyticsService.h"
+#include "engine/analytics/JsonLinesAnalyticsService.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ResourcesStore.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/SqliteKeyValueStore.h"
+#include "engine/store/StoreError.h"
+#include "game/core/EventBus.h"
+#include "game/core/GameStartHandler.h"
+#include "game/core/IEventHolder.h"
+
+namespace Quorvane::App {
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quorvane";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "quorvane";
+    return std::filesystem::current_path() / "quorvane-data";
+}
+
+std::uint32_t SeedFromClock() {
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
+GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() {
+    _scene.reset();
+    EventBusSystem::EventBus::Instance().SetPostObserver({});
+    engine::PlayerPrefs::SetWriteObserver({});
+    engine::AnalyticsService::SetEventObserver({});
+}
+
+void GameApp::InstallServices() {
+    std::filesystem::path dataDir = _options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir);
+    engine::PlayerPrefs::Install(engine::SqliteKeyValueStore::OpenInDirectory(dataDir));
+    engine::AnalyticsService::Install(std::make_unique<engine::JsonLinesAnalyticsService>(dataDir));
+}
+
+void GameApp::InstallTrace() {
+    if (_options.tracePath.empty()) return;
+    _trace.Open(_options.tracePath);
+    EventBusSystem::EventBus::Instance().SetPostObserver(
+        [this](const EventBusSystem::IEventHolder& holder) { _trace.Post(holder.TypeName(), holder.FieldsJson()); });
+    engine::PlayerPrefs::SetWriteObserver([this](std::string_view key, const int* i, const std::string* s) {
+        if (i) _trace.StoreInt(key, *i);
+        else if (s) _trace.StoreString(key, *s);
+    });
+    engine::AnalyticsService::SetEventObserver([this](std::string_view name) { _trace.Analytics(name); });
+}
+
+void GameApp::Boot() {
+    engine::Time::Reset();
+    engine::Random::InitState(_options.seed ? *_options.seed : SeedFromClock());
+    if (!_options.contentDir.empty()) engine::ResourcesStore::SetContentRoot(_options.contentDir);
+    auto& registry = engine::ComponentRegistry::Instance();
+    RegisterAllTypes(registry);
+    engine::ResourcesStore::SetRegistry(registry);
+
+    InstallServices();
+    InstallTrace();
+    if (!_options.scriptPath.empty()) _script = std::make_unique<engine::InputScript>(engine::InputScript::Load(_options.scriptPath));
+
+    _scene = std::make_unique<engine::Scene>();
+    engine::SceneLoader::Load(*_scene);
+    _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
+}
+
+bool GameApp::ShouldStop(long long framesRun) const {
+    if (_options.frames && framesRun >= *_options.frames) return true;
+    if (_options.seconds && engine::Time::time >= *_options.seconds - 1e-9) return true;
+    return false;
+}
+
+void GameApp::DispatchScriptActions() {
+    if (!_script) return;
+    _script->TakeDue(engine::Time::realtimeSinceStartup, [](const engine::ScriptAction& action) {
+        switch (action.kind) {
+        case engine::ScriptActionKind::Tap:
+        case engine::ScriptActionKind::Click:
+        case engine::ScriptActionKind::Key:
+        case engine::ScriptActionKind::AdClose:
+            engine::Log::Warning(fmt::format("script line {}: nothing in the game takes this action yet", action.line));
+            break;
+        }
+    });
+}
+
+void GameApp::RunHeadlessFrames() {
+    const float dt = static_cast<float>(1.0 / _options.fps);
+    long long framesRun = 0;
+    // Without a limit a headless run would never end: stop after the script, or after 10 s.
+    const bool unlimited = !_options.frames && !_options.seconds;
+    while (!ShouldStop(framesRun)) {
+        if (unlimited && framesRun >= static_cast<long long>(10 * _options.fps) && (!_script || _script->Finished())) break;
+        DispatchScriptActions();
+        _scene->Tick(dt);
+        ++framesRun;
+    }
+}
+
+int GameApp::Run() {
+    try {
+        Boot();
+        RunHeadlessFrames();
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "quorvane: content error: %s\n", e.what());
+        return 3;
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "quorvane: data error: %s\n", e.what());
+        return 4;
+    } catch (const engine::InputScriptError& e) {
+        std::fprintf(stderr, "quorvane: script error: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane: error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Quorvane::App

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/TraceWriter.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/Scene.h"
+
+namespace Quorvane::App {
+
+// One game process: the services, the scene booted from content, and the loop that runs it.
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Runs to the end; answers the process exit code. Reports errors on stderr.
+    int Run();
+
+    // Pieces, for tests and tools that drive the game frame by frame.
+    void Boot();
+    void RunHeadlessFrames();
+    engine::Scene& scene() { return *_scene; }
+
+private:
+    void InstallServices();
+    void InstallTrace();
+    void DispatchScriptActions();
+    bool ShouldStop(long long framesRun) const;
+
+    AppOptions _options;
+    TraceWriter _trace;
+    std::unique_ptr<engine::Scene> _scene;
+    std::unique_ptr<engine::InputScript> _script;
+};
+
+// Registers every component and record type the content may name.
+void RegisterAllTypes(engine::ComponentRegistry& registry);
+
+} // namespace Quorvane::App

@@ -1,0 +1,77 @@
+#include "app/TraceWriter.h"
+
+#include <stdexcept>
+
+#include "engine/core/Time.h"
+
+namespace Quorvane::App {
+
+TraceWriter::~TraceWriter() { Close(); }
+
+void TraceWriter::Open(const std::string& path) {
+    Close();
+    _file = std::fopen(path.c_str(), "wb");
+    if (!_file) throw std::runtime_error("cannot write the trace file '" + path + "'");
+}
+
+void TraceWriter::Close() {
+    if (_file) std::fclose(_file);
+    _file = nullptr;
+}
+
+nlohmann::ordered_json TraceWriter::Head(std::string_view kind) const {
+    nlohmann::ordered_json line;
+    line["frame"] = engine::Time::frameCount;
+    // Rounded to the microsecond so that the text does not depend on float printing details.
+    line["time"] = static_cast<double>(static_cast<long long>(engine::Time::time * 1e6 + 0.5)) / 1e6;
+    line["kind"] = kind;
+    return line;
+}
+
+void TraceWriter::Write(nlohmann::ordered_json& line) {
+    if (!_file) return;
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), _file);
+}
+
+void TraceWriter::Post(std::string_view type, const nlohmann::ordered_json& fields) {
+    if (!_file) return;
+    auto line = Head("post");
+    line["type"] = type;
+    line["fields"] = fields;
+    Write(line);
+}
+
+void TraceWriter::StoreInt(std::string_view key, int value) {
+    if (!_file) return;
+    auto line = Head("store");
+    line["key"] = key;
+    line["int"] = value;
+    Write(line);
+}
+
+void TraceWriter::StoreString(std::string_view key, std::string_view value) {
+    if (!_file) return;
+    auto line = Head("store");
+    line["key"] = key;
+    line["string"] = value;
+    Write(line);
+}
+
+void TraceWriter::Analytics(std::string_view name) {
+    if (!_file) return;
+    auto line = Head("analytics");
+    line["name"] = name;
+    Write(line);
+}
+
+void TraceWriter::Ad(std::string_view format, std::string_view event) {
+    if (!_file) return;
+    auto line = Head("ad");
+    line["format"] = format;
+    line["event"] = event;
+    Write(line);
+}
+
+} // namespace Quorvane::App

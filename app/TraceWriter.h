@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Quorvane::App {
+
+// The trace: JSON Lines, one object a line with the frame, the game time and what happened.
+// Same seed, same script, same content: the same trace, line for line.
+class TraceWriter {
+public:
+    TraceWriter() = default;
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // Throws std::runtime_error naming the path when the file cannot be written.
+    void Open(const std::string& path);
+    bool IsOpen() const { return _file != nullptr; }
+
+    void Post(std::string_view type, const nlohmann::ordered_json& fields);
+    void StoreInt(std::string_view key, int value);
+    void StoreString(std::string_view key, std::string_view value);
+    void Analytics(std::string_view name);
+    void Ad(std::string_view format, std::string_view event);
+    void Close();
+
+private:
+    void Write(nlohmann::ordered_json& line);
+    nlohmann::ordered_json Head(std::string_view kind) const;
+    std::FILE* _file = nullptr;
+};
+
+} // namespace Quorvane::App

@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Content JSON: // and /* */ comments allowed. A fault is a ContentError naming `file`.
+nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
+nlohmann::json ReadContentJson(const std::filesystem::path& path, const std::string& file);
+// Text of a content file; a file that is missing or unreadable is a ContentError naming `file`.
+std::string ReadContentText(const std::filesystem::path& path, const std::string& file);
+
+// Keys a content object may hold; anything else (a typo) is reported. Keys starting with "//" are comments.
+void RejectUnknownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed,
+                       const std::string& file, const std::string& where);
+bool IsCommentKey(std::string_view key);
+std::string JoinWhere(const std::string& where, std::string_view part);
+
+} // namespace engine

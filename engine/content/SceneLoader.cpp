@@ -1,0 +1,42 @@
+#include "engine/content/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonDocument.h"
+#include "engine/content/ObjectTreeBuilder.h"
+#include "engine/content/ResourcesStore.h"
+
+namespace engine {
+
+std::vector<GameObject*> SceneLoader::Load(Scene& scene) { return Load(scene, ResourcesStore::ScenePath()); }
+
+std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const ComponentRegistry& registry = ResourcesStore::Registry();
+    nlohmann::json doc = ReadContentJson(path, file);
+    if (!doc.is_object()) throw ContentError(file, "", "expected {\"objects\": [...]}");
+    RejectUnknownKeys(doc, {"objects"}, file, "");
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) throw ContentError(file, "objects", "expected an array");
+
+    std::vector<ObjectDescription> descriptions;
+    descriptions.reserve(objects->size());
+    for (std::size_t i = 0; i < objects->size(); ++i)
+        descriptions.push_back(
+            ObjectDescription::Parse((*objects)[i], file, "objects[" + std::to_string(i) + "]", registry, ""));
+
+    ObjectTreeBuilder builder(scene, registry, file);
+    try {
+        for (const auto& d : descriptions) builder.Create(d);
+        builder.Finish();
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+    std::vector<GameObject*> roots = builder.roots();
+    for (GameObject* root : roots) scene.WakeTree(*root);
+    return roots;
+}
+
+} // namespace engine

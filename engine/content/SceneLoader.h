@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// Loads the scene file ({"objects":[ ...object descriptions, as in templates... ]}) into a scene:
+// builds every root object, applies the fields, resolves the references (paths may also start at
+// the top: "/Canvas/StartButton"), then wakes everything (creation hooks) and returns the roots.
+// The caller then runs the boot entry (Scene::RunBootEntry) before the first Tick runs the start hooks.
+// A content fault is a ContentError naming file and field, and the scene is left as it was.
+class SceneLoader {
+public:
+    // content/scene.json under the resources store's content root.
+    static std::vector<GameObject*> Load(Scene& scene);
+    static std::vector<GameObject*> Load(Scene& scene, const std::filesystem::path& file);
+};
+
+} // namespace engine

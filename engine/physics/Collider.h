@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/physics/Bounds.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape the physics world knows about. It joins its scene's world when it is created (Awake) and leaves
+// it when destroyed. Switching it off (SetEnabled(false)) or deactivating its object takes it out of the
+// simulation at once: its contacts end without exit notifications, and switched on again inside a volume
+// it enters that volume anew at the next physics step.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // A trigger volume reports entries and exits and never blocks bodies.
+    bool isTrigger = false;
+
+    // The Rigidbody on this object or on the nearest parent that has one; nullptr for static colliders.
+    Rigidbody* attachedRigidbody() const;
+    // World-space axis-aligned box around the collider, from its transforms as they stand now.
+    Bounds bounds() const { return WorldBounds(transform().LocalToWorld()); }
+    bool IsSphere() const { return _sphere; }
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    explicit Collider(bool sphere) : _sphere(sphere) {}
+
+private:
+    friend class PhysicsWorld;
+    virtual Bounds WorldBounds(const Affine& localToWorld) const = 0;
+    void LeaveWorld();
+
+    bool _sphere;
+    PhysicsWorld* _world = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's profile on disk: one SQLite database, one table.
+//
+//   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID
+//
+// The value column has no declared type, so SQLite keeps each value as it was bound: an int is an
+// INTEGER, a string is a BLOB bound with its byte count and read back with sqlite3_column_bytes,
+// which is what lets an embedded U+0000 (the locked-character filler) survive. The file carries our
+// application id and a format version, so a database made by anything else is recognised as foreign.
+//
+// Every write is its own transaction, committed with synchronous=FULL in WAL mode before the call
+// returns: a process killed at any point keeps every write that had returned.
+//
+// A file that does not open as a store (not a database, corrupt, foreign or broken schema) is
+// renamed aside to "<file>.corrupt-<UTC timestamp>" with a log line naming the new name, and a
+// fresh store is made in its place. Anything else that keeps the store from working (a folder or
+// file that cannot be written, a lock held by another process, a full disk) is a StoreError.
+//
+// Main thread only; the connection is not shared.
+class SqliteKeyValueStore final : public IKeyValueStore {
+public:
+    static constexpr const char* FileName = "profile.sqlite3";
+    static constexpr const char* InMemory = ":memory:";
+    // Written into the database header ("QRVN"); a file without it is not one of ours.
+    static constexpr int ApplicationId = 0x5152564E;
+    static constexpr int FormatVersion = 1;
+
+    // Opens <dataDir>/profile.sqlite3, creating the folder when it is missing. Throws StoreError
+    // naming the folder when it cannot be created or written.
+    static std::unique_ptr<SqliteKeyValueStore> OpenInDirectory(const std::filesystem::path& dataDir);
+
+    // Opens the store file at path (created when missing), or a store in memory for ":memory:".
+    explicit SqliteKeyValueStore(const std::string& path);
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    const std::string& Path() const { return _path; }
+    // Where an unusable file found at Path() was moved while opening; empty when none was.
+    const std::string& CorruptFileMovedTo() const { return _movedTo; }
+
+    bool HasKey(std::string_view key) override;
+    std::optional<int> FindInt(std::string_view key) override;
+    std::optional<std::string> FindString(std::string_view key) override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    void Open();
+    void OpenOnce();
+    void CloseConnection();
+    void CreateOrCheckSchema();
+    Statement Prepare(const char* sql);
+    void PrepareStatements();
+    void RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+
+    std::string _path;
+    std::string _movedTo;
+    sqlite3* _db = nullptr;
+    // Prepared once, reset after every use so no statement keeps a read transaction open.
+    Statement _select;
+    Statement _upsert;
+    Statement _delete;
+    Statement _deleteAll;
+};
+
+} // namespace engine

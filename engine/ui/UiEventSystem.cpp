@@ -1,0 +1,182 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+UiEventSystem::UiEventSystem(Scene& scene) : _scene(&scene) {
+    _canvases.reserve(16);
+    _presses.reserve(4);
+}
+
+void UiEventSystem::ProcessInput(const Input& input) {
+    if (input.canvasWidth() > 0 && input.canvasHeight() > 0) Canvas::SetScreenSize(input.canvasWidth(), input.canvasHeight());
+    // By index: a handler may push events (a scripted click); they are taken in the same frame.
+    for (std::size_t i = 0; i < input.pointerEvents().size(); ++i) {
+        PointerEvent e = input.pointerEvents()[i];
+        Vector2 at{e.x, e.y};
+        switch (e.type) {
+        case PointerEventType::Down: PointerDown(at, e.button); break;
+        case PointerEventType::Up: PointerUp(at, e.button); break;
+        case PointerEventType::Click: Click(at, e.button); break;
+        }
+    }
+}
+
+bool UiEventSystem::IsHeldBack(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && !b->interactable()) return true;
+    return false;
+}
+
+template <class Handler> GameObject* UiEventSystem::FindHandler(GameObject* from) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        for (const auto& c : go.components())
+            if (dynamic_cast<Handler*>(c.get()) && c->IsActiveAndEnabled()) return &go;
+    }
+    return nullptr;
+}
+
+template <class Handler, class Call> bool UiEventSystem::Deliver(GameObject* to, Call&& call) {
+    if (!to || IsHeldBack(*to)) return false;
+    bool delivered = false;
+    // By index and re-checked: a handler may add components or switch others off.
+    for (std::size_t i = 0; i < to->components().size(); ++i) {
+        Component* c = to->components()[i].get();
+        auto* h = dynamic_cast<Handler*>(c);
+        if (!h || !c->IsActiveAndEnabled()) continue;
+        call(*h);
+        delivered = true;
+    }
+    return delivered;
+}
+
+GameObject* UiEventSystem::Raycast(Vector2 position) {
+    UiLayout::CollectCanvases(*_scene, _canvases);
+    GameObject* hit = nullptr;
+    for (Canvas* canvas : _canvases) {
+        UiLayout::Walk(*canvas, [&](const UiNode& node) {
+            if (!node.rect.Contains(position)) return;
+            for (const auto& c : node.object->components())
+                if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget() && g->IsEnabled()) {
+                    hit = node.object;  // later in draw order wins
+                    return;
+                }
+        });
+    }
+    return hit;
+}
+
+void UiEventSystem::PointerDown(Vector2 position, int pointerId) {
+    GameObject* target = Raycast(position);
+    Press press;
+    press.pointerId = pointerId;
+    press.position = position;
+    press.upTarget = FindHandler<IPointerUpHandler>(target);
+    press.clickTarget = FindHandler<IPointerClickHandler>(target);
+    // A second press of the same pointer without a release in between replaces the first.
+    std::erase_if(_presses, [&](const Press& p) { return p.pointerId == pointerId; });
+    _presses.push_back(press);
+
+    PointerEventData data{position, position, pointerId, target};
+    Deliver<IPointerDownHandler>(FindHandler<IPointerDownHandler>(target),
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void UiEventSystem::PointerUp(Vector2 position, int pointerId) {
+    auto it = std::find_if(_presses.begin(), _presses.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+    if (it == _presses.end()) return;  // a release whose press we never saw (it began outside the window)
+    Press press = *it;
+    _presses.erase(it);
+
+    GameObject* target = Raycast(position);
+    PointerEventData data{position, press.position, pointerId, target};
+    if (GameObject* up = press.upTarget.Get()) {
+        // Released wherever: the element that was pressed lets go, whatever it has become since.
+        for (std::size_t i = 0; i < up->components().size(); ++i) {
+            Component* c = up->components()[i].get();
+            if (auto* h = dynamic_cast<IPointerUpHandler*>(c); h && c->IsActiveAndEnabled()) h->OnPointerUp(data);
+        }
+    }
+    GameObject* click = press.clickTarget.Get();
+    if (click && FindHandler<IPointerClickHandler>(target) == click)
+        Deliver<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+bool UiEventSystem::Click(Vector2 position, int pointerId) {
+    GameObject* target = Raycast(position);
+    GameObject* click = FindHandler<IPointerClickHandler>(target);
+    bool takes = click && !IsHeldBack(*click);
+    PointerDown(position, pointerId);
+    PointerUp(position, pointerId);
+    return takes;
+}
+
+std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre) {
+    if (FindHandler<IPointerClickHandler>(&go) != &go) {
+        // The object itself must take the click; a parent taking it would be a different button.
+        for (const auto& c : go.components())
+            if (dynamic_cast<IPointerClickHandler*>(c.get())) return "it is switched off";
+        return "it has nothing to click";
+    }
+    if (IsHeldBack(go)) return "it is not interactable";
+    UiNode node;
+    if (!UiLayout::Resolve(go, node)) return "it is not on a shown canvas";
+    Vector2 screen = Canvas::ScreenSize();
+    centre = node.rect.center();
+    if (node.rect.IsEmpty() || centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y)
+        return "its centre is off the screen";
+    GameObject* hit = Raycast(centre);
+    if (!hit) return "nothing there catches the pointer";
+    if (FindHandler<IPointerClickHandler>(hit) != &go) return fmt::format("'{}' covers it", hit->name());
+    return {};
+}
+
+bool UiEventSystem::ClickObject(std::string_view name) {
+    // Several objects may share a name (a close button on each popup): the first shown one that can
+    // take the click gets it, and a refusal explains the first candidate.
+    std::string firstReason;
+    bool any = false;
+    for (GameObject* go : _scene->objects()) {
+        if (go->IsDestroyed() || go->name() != name) continue;
+        any = true;
+        if (!go->activeInHierarchy()) {
+            if (firstReason.empty()) firstReason = "it is not shown";
+            continue;
+        }
+        Vector2 centre;
+        std::string why = WhyNotClickable(*go, centre);
+        if (why.empty()) return Click(centre);
+        if (firstReason.empty() || firstReason == "it is not shown") firstReason = std::move(why);
+    }
+    Log::Warning(fmt::format("click {} refused: {}", name, any ? firstReason : "there is no object of that name"));
+    return false;
+}
+
+void UiEventSystem::BuildDrawList(UiDrawList& out) {
+    out.Clear();
+    UiLayout::CollectCanvases(*_scene, _canvases);
+    for (Canvas* canvas : _canvases) {
+        UiLayout::Walk(*canvas, [&](const UiNode& node) {
+            for (const auto& c : node.object->components())
+                if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsEnabled())
+                    g->AppendDrawCommands(node.rect, node.pixelsPerUnit, out);
+        });
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#include "game/core/CoreRegistration.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/core/links/CharacterCostLink.h"
+#include "game/core/links/CharacterIconLinks.h"
+#include "game/core/links/FirePointLink.h"
+#include "game/core/links/FloorLink.h"
+#include "game/core/links/SpawnPointLink.h"
+#include "game/core/links/VisualLink.h"
+
+namespace Quorvane::GameCore {
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry) {
+    registry.RegisterComponent<Links::SpawnPointLink>("SpawnPointLink");
+    registry.RegisterComponent<Links::FloorLink>("FloorLink");
+    registry.RegisterComponent<Links::FirePointLink>("FirePointLink");
+    registry.RegisterComponent<Links::VisualLink>("VisualLink");
+    registry.RegisterComponent<Links::CharacterIconLinks>("CharacterIconLinks");
+    registry.RegisterComponent<Links::CharacterCostLink>("CharacterCostLink");
+}
+
+} // namespace Quorvane::GameCore

@@ -1,0 +1,10 @@
+#include "game/ui/ConfirmTapButtton.h"
+
+#include "game/core/EventBusHelpers.h"
+#include "game/core/events/NoCoinPopupEventData.h"
+
+namespace Quorvane::UI {
+
+void ConfirmTapButtton::SimpleButtonAction() { EventBusSystem::Post(EventBusSystem::NoCoinPopupEventData{}); }
+
+} // namespace Quorvane::UI

@@ -1,0 +1,10 @@
+#pragma once
+#include "game/core/events/InfoPanelEventData.h"
+#include "game/ui/BaseScreenLayer.h"
+
+namespace Quorvane::UI {
+
+// The info panel, opened and closed by alternate presses of the start button.
+class InfoPanelScreen final : public BaseScreenLayer<EventBusSystem::InfoPanelEventData> {};
+
+} // namespace Quorvane::UI

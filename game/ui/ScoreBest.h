@@ -1,0 +1,13 @@
+#pragma once
+#include "game/core/events/ShowBestScoreUIEventData.h"
+#include "game/ui/InfoTextUI.h"
+
+namespace Quorvane::UI {
+
+// The best score ever.
+class ScoreBest final : public InfoTextUI<EventBusSystem::ShowBestScoreUIEventData> {
+public:
+    int32_t GetValueInData(EventBusSystem::ShowBestScoreUIEventData data) override { return data.bestScore; }
+};
+
+} // namespace Quorvane::UI

@@ -1,0 +1,14 @@
+#include "game/ui/StartButton.h"
+
+#include "game/core/EventBusHelpers.h"
+#include "game/core/events/InfoPanelEventData.h"
+#include "game/core/events/StartGameFadeScreenEventData.h"
+
+namespace Quorvane::UI {
+
+void StartButton::SimpleButtonAction() {
+    EventBusSystem::Post(EventBusSystem::StartGameFadeScreenEventData{});
+    EventBusSystem::Post(EventBusSystem::InfoPanelEventData{});
+}
+
+} // namespace Quorvane::UI

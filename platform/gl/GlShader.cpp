@@ -1,0 +1,74 @@
+#include "platform/gl/GlShader.h"
+
+#include <vector>
+
+namespace platform {
+using namespace platform::gl;
+
+namespace {
+GLuint Compile(GLenum stage, bool gles, const char* source, std::string& log) {
+    const char* version = gles ? "#version 300 es\n" : "#version 330 core\n";
+    const char* parts[2] = {version, source};
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        log = text.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+} // namespace
+
+GlShader::~GlShader() {
+    if (_program && glDeleteProgram) glDeleteProgram(_program);
+}
+
+bool GlShader::Build(const char* name, bool gles, const char* vertexSource, const char* fragmentSource,
+                     std::string& error) {
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, gles, vertexSource, log);
+    if (!vs) {
+        error = std::string("vertex shader '") + name + "': " + log;
+        return false;
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, gles, fragmentSource, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = std::string("fragment shader '") + name + "': " + log;
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1));
+        glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        error = std::string("shader '") + name + "' does not link: " + text.data();
+        glDeleteProgram(program);
+        return false;
+    }
+    if (_program) glDeleteProgram(_program);
+    _program = program;
+    return true;
+}
+
+void GlShader::Use() const { glUseProgram(_program); }
+
+GLint GlShader::Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+
+} // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/gl/GlSpriteAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+
+#include <stb_image.h>
+
+#include "engine/log/Log.h"
+
+namespace platform {
+using namespace platform::gl;
+
+namespace {
+constexpr int kAtlasWidth = 2048;
+constexpr int kMaxAtlasHeight = 4096;
+// Room around each picture, filled with copies of its edge, so that filtering and the first mip
+// levels never pick up a neighbour.
+constexpr int kPadding = 4;
+} // namespace
+
+GlSpriteAtlas::~GlSpriteAtlas() {
+    if (_texture && glDeleteTextures) glDeleteTextures(1, &_texture);
+}
+
+void GlSpriteAtlas::LoadDirectory(const std::string& directory, std::vector<SpriteImage>& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+    // Directory order is the file system's; sort so that builds are reproducible.
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+        if (!data) {
+            engine::Log::Warning("sprite " + path.string() + " cannot be read: " + stbi_failure_reason());
+            continue;
+        }
+        SpriteImage image;
+        image.name = path.stem().string();
+        image.width = w;
+        image.height = h;
+        image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        stbi_image_free(data);
+        out.push_back(std::move(image));
+    }
+}
+
+bool GlSpriteAtlas::Build(const std::vector<SpriteImage>& images, std::string& error) {
+    // Later images replace earlier ones of the same name.
+    std::map<std::string, std::size_t, std::less<>> latest;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i].width > 0 && images[i].height > 0 &&
+            images[i].rgba.size() == static_cast<std::size_t>(images[i].width * images[i].height * 4))
+            latest[images[i].name] = i;
+    std::vector<std::size_t> order;
+    for (const auto& [name, index] : latest) order.push_back(index);
+    // Tallest first packs shelves tightly.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return images[a].height > images[b].height; });
+
+    struct Placement { std::size_t image; int x, y; };
+    std::vector<Placement> placements;
+    int x = 0, y = 0, shelf = 0;
+    for (std::size_t index : order) {
+        const SpriteImage& im = images[index];
+        int w = im.width + 2 * kPadding, h = im.height + 2 * kPadding;
+        if (w > kAtlasWidth) {
+            error = "sprite '" + im.name + "' is wider than the atlas";
+            return false;
+        }
+        if (x + w > kAtlasWidth) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        placements.push_back({index, x, y});
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    int used = y + shelf;
+    int height = 64;
+    while (height < used) height *= 2;
+    if (height > kMaxAtlasHeight) {
+        error = "the sprites do not fit in one atlas";
+        return false;
+    }
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4, 0);
+    _regions.clear();
+    for (const Placement& pl : placements) {
+        const SpriteImage& im = images[pl.image];
+        for (int py = -kPadding; py < im.height + kPadding; ++py)
+            for (int px = -kPadding; px < im.width + kPadding; ++px) {
+                int sx = std::clamp(px, 0, im.width - 1), sy = std::clamp(py, 0, im.height - 1);
+                const std::uint8_t* src = &im.rgba[static_cast<std::size_t>((sy * im.width + sx) * 4)];
+                std::uint8_t* dst = &pixels[static_cast<std::size_t>(((pl.y + kPadding + py) * kAtlasWidth + pl.x + kPadding + px) * 4)];
+                unsigned a = src[3];
+                // Premultiplied, so that filtering at transparent edges does not bleed dark fringes.
+                dst[0] = static_cast<std::uint8_t>((src[0] * a + 127) / 255);
+                dst[1] = static_cast<std::uint8_t>((src[1] * a + 127) / 255);
+                dst[2] = static_cast<std::uint8_t>((src[2] * a + 127) / 255);
+                dst[3] = static_cast<std::uint8_t>(a);
+            }
+        SpriteRegion r;
+        // Half a texel in from the edge: bilinear samples at the border stay inside the picture.
+        r.u0 = (static_cast<float>(pl.x + kPadding) + 0.5f) / kAtlasWidth;
+        r.v0 = (static_cast<float>(pl.y + kPadding) + 0.5f) / static_cast<float>(height);
+        r.u1 = (static_cast<float>(pl.x + kPadding + im.width) - 0.5f) / kAtlasWidth;
+        r.v1 = (static_cast<float>(pl.y + kPadding + im.height) - 0.5f) / static_cast<float>(height);
+        r.width = im.width;
+        r.height = im.height;
+        _regions[im.name] = r;
+    }
+    if (auto it = _regions.find("White"); it != _regions.end()) {
+        _white = it->second;
+    } else {
+        error = "the atlas has no 'White' sprite";
+        return false;
+    }
+    // The white patch is sampled at its middle, whatever the mesh's texture coordinates say.
+    float cu = (_white.u0 + _white.u1) * 0.5f, cv = (_white.v0 + _white.v1) * 0.5f;
+    _white.u0 = _white.u1 = cu;
+    _white.v0 = _white.v1 = cv;
+
+    if (!_texture) glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _width = kAtlasWidth;
+    _height = height;
+    return true;
+}
+
+const SpriteRegion* GlSpriteAtlas::Find(std::string_view name) const {
+    auto it = _regions.find(name);
+    return it == _regions.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> GlSpriteAtlas::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [n, r] : _regions) names.push_back(n);
+    return names;
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gl/GlApi.h"
+#include "platform/gl/SpriteImage.h"
+
+namespace platform {
+
+// Where a sprite lies in the atlas texture, and its size in pixels.
+struct SpriteRegion {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int width = 0;
+    int height = 0;
+};
+
+// Every picture the renderer and the user interface draw, packed into one texture so that meshes,
+// sprites and canvas images all batch against a single binding. Colours are stored premultiplied.
+class GlSpriteAtlas {
+public:
+    GlSpriteAtlas() = default;
+    ~GlSpriteAtlas();
+    GlSpriteAtlas(const GlSpriteAtlas&) = delete;
+    GlSpriteAtlas& operator=(const GlSpriteAtlas&) = delete;
+
+    // Appends every PNG in `directory` (not recursive), named by its file name without extension.
+    // A file that cannot be read is skipped with a warning; a missing directory adds nothing.
+    static void LoadDirectory(const std::string& directory, std::vector<SpriteImage>& out);
+
+    // Packs and uploads; of two images with the same name the later one wins.
+    bool Build(const std::vector<SpriteImage>& images, std::string& error);
+
+    const SpriteRegion* Find(std::string_view name) const;
+    // A plain white patch: untextured meshes and solid quads sample it.
+    const SpriteRegion& white() const { return _white; }
+    GLuint texture() const { return _texture; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    std::vector<std::string> Names() const;
+
+private:
+    GLuint _texture = 0;
+    int _width = 0;
+    int _height = 0;
+    SpriteRegion _white;
+    std::map<std::string, SpriteRegion, std::less<>> _regions;
+};
+
+} // namespace platform

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace engine {
+static void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+} // namespace engine
+
+namespace {
+
+class PhysicsRaycastTest : public ::testing::Test {
+protected:
+    PhysicsRaycastTest() {
+        Time::Reset();
+        scene = std::make_unique<Scene>();
+    }
+    BoxCollider* Box(Vector3 position, Vector3 size, bool trigger = false, Transform* parent = nullptr) {
+        GameObject* go = scene->CreateGameObject("Box", parent);
+        go->transform().SetLocalPosition(position);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return box;
+    }
+    // A floor whose top face is at y = 0.
+    BoxCollider* Floor() { return Box({0, -0.5f, 0}, {4, 1, 4}); }
+
+    std::unique_ptr<Scene> scene;
+};
+
+struct DownRayCase {
+    const char* name;
+    float originY;
+    float maxDistance;
+    bool hits;
+    float distance;
+};
+
+class DownRay : public PhysicsRaycastTest, public ::testing::WithParamInterface<DownRayCase> {};
+
+TEST_P(DownRay, MeasuresTheDropToTheFloorTop) {
+    const DownRayCase& c = GetParam();
+    BoxCollider* floor = Floor();
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast({0.5f, c.originY, 0}, Vector3::Down(), hit, c.maxDistance), c.hits);
+    if (!c.hits) return;
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_EQ(hit.distance, c.distance);
+    EXPECT_EQ(hit.point, Vector3(0.5f, c.originY - c.distance, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, DownRay,
+    ::testing::Values(DownRayCase{"WellWithin", 0.15f, 0.3f, true, 0.15f},
+                      DownRayCase{"ExactlyAtMaxLength", 0.3f, 0.3f, true, 0.3f},
+                      DownRayCase{"JustBeyondMaxLength", std::nextafter(0.3f, 1.0f), 0.3f, false, 0},
+                      DownRayCase{"ShorterRayStopsShort", 0.25f, 0.2f, false, 0},
+                      DownRayCase{"OriginOnTheTopFace", 0.0f, 0.3f, true, 0.0f},
+                      DownRayCase{"OriginInsideTheFloor", -0.25f, 0.3f, true, 0.0f},
+                      DownRayCase{"ZeroLengthFromTheFace", 0.0f, 0.0f, true, 0.0f},
+                      DownRayCase{"Unlimited", 1000.0f, std::numeric_limits<float>::infinity(), true, 1000.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsRaycastTest, NormalIsTheFaceEnteredOrTheReverseRayFromInside) {
+    Floor();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, 2));
+    EXPECT_EQ(hit.normal, Vector3(0, 1, 0));
+    ASSERT_TRUE(Physics::Raycast({-5, -0.5f, 0}, Vector3::Right(), hit, 10));
+    EXPECT_EQ(hit.normal, Vector3(-1, 0, 0));
+    EXPECT_EQ(hit.distance, 3.0f);
+    ASSERT_TRUE(Physics::Raycast({0, -0.5f, 0}, Vector3::Right(), hit, 10));
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.normal, Vector3(-1, 0, 0));
+}
+
+TEST_F(PhysicsRaycastTest, TriggerInTheWayIsTheClosestHit) {
+    BoxCollider* floor = Floor();
+    BoxCollider* coin = Box({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, true);  // spans y 0.25 .. 0.75
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, 2));
+    EXPECT_EQ(hit.collider, coin);
+    EXPECT_TRUE(hit.collider->isTrigger);
+    EXPECT_EQ(hit.distance, 0.25f);
+
+    // Beside the coin the floor is the closest again.
+    ASSERT_TRUE(Physics::Raycast({1, 1, 0}, Vector3::Down(), hit, 2));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_EQ(hit.distance, 1.0f);
+}
+
+TEST_F(PhysicsRaycastTest, SwitchedOffAndInactiveCollidersAreIgnored) {
+    BoxCollider* floor = Floor();
+    BoxCollider* off = Box({0, 0.5f, 0}, {1, 0.2f, 1});
+    off->SetEnabled(false);
+    GameObject* storey = scene->CreateGameObject("Storey");
+    Box({0, 0.2f, 0}, {1, 0.2f, 1}, false, &storey->transform());
+    storey->SetActive(false);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, 2));
+    EXPECT_EQ(hit.collider, floor);
+}
+
+TEST_F(PhysicsRaycastTest, SeesTransformsAsTheyStandNotAsTheLastStepLeftThem) {
+    GameObject* storey = scene->CreateGameObject("Storey");
+    Box({0, -0.5f, 0}, {4, 1, 4}, false, &storey->transform());
+    scene->Tick(0.02f);
+    storey->transform().SetLocalPosition({0, -0.12f, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, Vector3::Down(), hit, 0.3f));
+    EXPECT_FLOAT_EQ(hit.distance, 0.22f);
+}
+
+TEST_F(PhysicsRaycastTest, MirroredStoreyPlacesItsFloorOnTheOtherSide) {
+    GameObject* storey = scene->CreateGameObject("Storey");
+    storey->transform().SetLocalScale({-1, 1, 1});
+    Box({3, -0.5f, 0}, {1, 1, 1}, false, &storey->transform());
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({-3, 0.2f, 0}, Vector3::Down(), hit, 0.3f));
+    EXPECT_FALSE(Physics::Raycast({3, 0.2f, 0}, Vector3::Down(), hit, 0.3f));
+    // The mirrored face at x = −2.5 is still part of the box: boundaries are closed.
+    EXPECT_TRUE(Physics::Raycast({-2.5f, 0.2f, 0}, Vector3::Down(), hit, 0.3f));
+    EXPECT_FALSE(Physics::Raycast({std::nextafter(-2.5f, 0.0f), 0.2f, 0}, Vector3::Down(), hit, 0.3f));
+}
+
+TEST_F(PhysicsRaycastTest, HitsSpheresOnTheirSurface) {
+    GameObject* ball = scene->CreateGameObject("Ball");
+    ball->transform().SetLocalPosition({0, 2, 0});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->radius = 0.5f;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10));
+    EXPECT_EQ(hit.collider, sphere);
+    EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f);
+    EXPECT_FALSE(Physics::Raycast({0.6f, 5, 0}, Vector3::Down(), hit, 10));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Up(), hit, 10)) << "pointing away";
+    ASSERT_TRUE(Physics::Raycast({0, 2.2f, 0}, Vector3::Up(), hit, 10));
+    EXPECT_EQ(hit.distance, 0.0f) << "starting inside";
+}
+
+TEST_F(PhysicsRaycastTest, LongDirectionMeasuresInWorldUnits) {
+    Floor();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.2f, 0}, {0, -7, 0}, hit, 0.2f));
+    EXPECT_EQ(hit.distance, 0.2f);
+}
+
+TEST_F(PhysicsRaycastTest, DegenerateRaysFindNothing) {
+    Floor();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::Zero(), hit, 2));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, -1));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, std::nanf("")));
+    EXPECT_FALSE(Physics::Raycast({std::nanf(""), 1, 0}, Vector3::Down(), hit, 2));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, -std::numeric_limits<float>::infinity(), 0}, hit, 2));
+    EXPECT_EQ(hit.collider, nullptr) << "a miss leaves the hit alone";
+}
+
+TEST(PhysicsRaycastNoScene, FindsNothingWithoutARunningScene) {
+    if (Scene::HasActive()) GTEST_SKIP() << "another suite left a scene running";
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::Down(), hit, 2));
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapBox({}, {1, 1, 1}, found), 0);
+}
+
+TEST_F(PhysicsRaycastTest, OverlapBoxFindsTouchingColliders) {
+    BoxCollider* floor = Floor();
+    BoxCollider* coin = Box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, true);
+    Box({3, 1, 0}, {0.5f, 0.5f, 0.5f});
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapBox({0, 0.25f, 0}, {0.25f, 0.25f, 0.25f}, found), 1);
+    EXPECT_EQ(found, (std::vector<Collider*>{floor}));
+    found.clear();
+    EXPECT_EQ(Physics::OverlapBox({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, found), 2);
+    EXPECT_EQ(found, (std::vector<Collider*>{floor, coin}));
+}
+
+} // namespace
