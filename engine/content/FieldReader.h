@@ -31,7 +31,8 @@ class Template;
 //   ReadRef / ReadRefs / ReadObject / ReadObjects  an object in the same tree by path, relative to
 //     the component's object ("Visual/CoinFX", "../Door", ".") or from the top ("/Canvas/StartButton").
 //     They are filled in after the whole tree is built, before any creation hook runs.
-// null stands for "none" in every reference field.
+// null stands for "none" in every reference field. Read references straight into the component's (or
+// record's) own members, not into a local that is copied afterwards: they are filled in place later.
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, std::string file, std::string where, const ComponentRegistry& registry,

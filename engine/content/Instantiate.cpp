@@ -23,4 +23,16 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
     return root;
 }
 
+void CheckTemplate(const Template& original, Scene& scene) {
+    ObjectTreeBuilder builder(scene, original.registry(), original.file());
+    try {
+        builder.Create(original.root());
+        builder.Finish();
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+    builder.Abandon();
+}
+
 } // namespace engine

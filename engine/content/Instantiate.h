@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -14,5 +15,9 @@ namespace engine {
 // and rotation; with one, the template's values are local to the parent (and the parent's scene
 // is used). Active when the template is. A content fault is a ContentError, and nothing is left behind.
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
+
+// For the content checker: builds a copy in `scene` as Instantiate would, fields and references
+// included, then removes it again without running any hook. Throws the ContentError Instantiate would.
+void CheckTemplate(const Template& original, Scene& scene);
 
 } // namespace engine

@@ -40,7 +40,7 @@ ObjectDescription ObjectDescription::Parse(const nlohmann::json& value, const st
     } else if (!fallbackName.empty()) {
         d.name = fallbackName;
     } else {
-        throw ContentError(file, at.empty() ? "name" : JoinWhere(at, "name"), "every object needs a name");
+        throw ContentError(file, JoinWhere(at, "name"), "every object needs a name");
     }
     // Paths name objects by their names, split at '/'.
     if (d.name.find('/') != std::string::npos)

@@ -11,7 +11,13 @@ namespace engine {
 
 std::vector<GameObject*> SceneLoader::Load(Scene& scene) { return Load(scene, ResourcesStore::ScenePath()); }
 
-std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::filesystem::path& path) {
+std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::filesystem::path& file) {
+    return Build(scene, file, true);
+}
+
+void SceneLoader::Check(Scene& scene, const std::filesystem::path& file) { Build(scene, file, false); }
+
+std::vector<GameObject*> SceneLoader::Build(Scene& scene, const std::filesystem::path& path, bool keep) {
     const std::string file = path.string();
     const ComponentRegistry& registry = ResourcesStore::Registry();
     nlohmann::json doc = ReadContentJson(path, file);
@@ -33,6 +39,10 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::filesystem::
     } catch (...) {
         builder.Abandon();
         throw;
+    }
+    if (!keep) {
+        builder.Abandon();
+        return {};
     }
     std::vector<GameObject*> roots = builder.roots();
     for (GameObject* root : roots) scene.WakeTree(*root);

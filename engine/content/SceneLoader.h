@@ -17,6 +17,12 @@ public:
     // content/scene.json under the resources store's content root.
     static std::vector<GameObject*> Load(Scene& scene);
     static std::vector<GameObject*> Load(Scene& scene, const std::filesystem::path& file);
+    // For the content checker: builds the file into `scene` and removes it again without running any
+    // hook. Throws the ContentError Load would.
+    static void Check(Scene& scene, const std::filesystem::path& file);
+
+private:
+    static std::vector<GameObject*> Build(Scene& scene, const std::filesystem::path& file, bool keep);
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/physics/Bounds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -39,6 +41,16 @@ private:
 
     bool _sphere;
     PhysicsWorld* _world = nullptr;
+
+    // The world's memo of this collider's world shape: valid while the largest change stamp along the
+    // transform chain and the shape fields it was made from stay the same.
+    bool _shapeValid = false;
+    std::uint64_t _shapeStamp = 0;
+    Vector3 _shapeCenter{};
+    Vector3 _shapeSize{};  // a sphere keeps its radius in x
+    Bounds _worldBox{};
+    Vector3 _worldSphereCenter{};
+    float _worldSphereRadius = 0.0f;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -260,6 +261,40 @@ int PhysicsWorld::FindBody(const Transform* t) const {
     return -1;
 }
 
+bool PhysicsWorld::Refresh(Collider& c) {
+    // Registered colliders are never destroyed ones, so switched on and active all the way up is live.
+    if (!c.IsEnabled()) return false;
+    std::uint64_t stamp = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        if (!t->gameObject().activeSelf()) return false;
+        stamp = std::max(stamp, t->changeStamp());
+    }
+    Vector3 center, size;
+    if (c._sphere) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        center = sphere.center;
+        size = {sphere.radius, 0.0f, 0.0f};
+    } else {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        center = box.center;
+        size = box.size;
+    }
+    if (c._shapeValid && c._shapeStamp == stamp && c._shapeCenter == center && c._shapeSize == size) return true;
+    Affine m = c.transform().LocalToWorld();
+    if (c._sphere) {
+        static_cast<const SphereCollider&>(c).WorldSphere(m, c._worldSphereCenter, c._worldSphereRadius);
+        float r = c._worldSphereRadius;
+        c._worldBox = Bounds::FromCenterExtents(c._worldSphereCenter, {r, r, r});
+    } else {
+        c._worldBox = c.WorldBounds(m);
+    }
+    c._shapeValid = true;
+    c._shapeStamp = stamp;
+    c._shapeCenter = center;
+    c._shapeSize = size;
+    return true;
+}
+
 void PhysicsWorld::Gather() {
     _entries.resize(_colliders.size());
     _bodyEntries.clear();
@@ -269,19 +304,14 @@ void PhysicsWorld::Gather() {
         e.collider = c;
         e.id = c->GetInstanceID();
         e.body = -1;
-        e.live = c->IsActiveAndEnabled();
+        e.live = Refresh(*c);
         e.trigger = c->isTrigger;
         e.sphere = c->_sphere;
         if (!e.live) continue;
-        const Transform& t = c->transform();
-        Affine m = t.LocalToWorld();
-        if (e.sphere) {
-            static_cast<const SphereCollider*>(c)->WorldSphere(m, e.sphereCenter, e.sphereRadius);
-            e.box = Bounds::FromCenterExtents(e.sphereCenter, {e.sphereRadius, e.sphereRadius, e.sphereRadius});
-        } else {
-            e.box = c->WorldBounds(m);
-        }
-        e.body = FindBody(&t);
+        e.box = c->_worldBox;
+        e.sphereCenter = c->_worldSphereCenter;
+        e.sphereRadius = c->_worldSphereRadius;
+        e.body = FindBody(&c->transform());
         if (e.body >= 0) _bodyEntries.push_back(static_cast<int>(i));
     }
 }
@@ -445,16 +475,12 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction / length;
     bool found = false;
     for (Collider* c : _colliders) {
-        if (!c->IsActiveAndEnabled()) continue;
-        Affine m = c->transform().LocalToWorld();
+        if (!Refresh(*c)) continue;
         float distance;
         Vector3 normal;
         if (c->_sphere) {
-            Vector3 center;
-            float radius;
-            static_cast<const SphereCollider*>(c)->WorldSphere(m, center, radius);
-            if (!RaySphere(origin, dir, center, radius, distance, normal)) continue;
-        } else if (!RayBox(origin, dir, c->WorldBounds(m), distance, normal)) {
+            if (!RaySphere(origin, dir, c->_worldSphereCenter, c->_worldSphereRadius, distance, normal)) continue;
+        } else if (!RayBox(origin, dir, c->_worldBox, distance, normal)) {
             continue;
         }
         // Nearest wins; of two at the same distance the one registered first.
@@ -474,16 +500,12 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Co
                                                    std::fabs(halfExtents.z)});
     int count = 0;
     for (Collider* c : _colliders) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!Refresh(*c)) continue;
         Entry e{};
         e.sphere = c->_sphere;
-        Affine m = c->transform().LocalToWorld();
-        if (e.sphere) {
-            static_cast<const SphereCollider*>(c)->WorldSphere(m, e.sphereCenter, e.sphereRadius);
-            e.box = Bounds::FromCenterExtents(e.sphereCenter, {e.sphereRadius, e.sphereRadius, e.sphereRadius});
-        } else {
-            e.box = c->WorldBounds(m);
-        }
+        e.box = c->_worldBox;
+        e.sphereCenter = c->_worldSphereCenter;
+        e.sphereRadius = c->_worldSphereRadius;
         if (!Overlaps(query, e)) continue;
         results.push_back(c);
         ++count;

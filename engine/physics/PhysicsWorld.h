@@ -105,6 +105,8 @@ private:
     void Dispatch();
     void Deliver(const Event& event);
     bool IsLive(const Collider* c, int id) const;
+    // Whether the collider takes part now (switched on, object active); brings its world shape up to date.
+    static bool Refresh(Collider& c);
     void DropPair(std::vector<Pair>& pairs, std::uint64_t key);
     static bool Overlaps(const Entry& a, const Entry& b);
     static std::uint64_t Key(int idA, int idB);

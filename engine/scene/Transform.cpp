@@ -80,10 +80,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->LocalToWorld().Inverse().MultiplyPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion world) {
     _localRotation = _parent ? _parent->rotation().Inverse() * world : world;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -98,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     bool wasActive = gameObject().activeInHierarchy();
     _parent = parent;
+    Touch();
     if (parent) parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

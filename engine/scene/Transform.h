@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -25,10 +26,10 @@ public:
     Quaternion localRotation() const { return _localRotation; }
     Vector3 localScale() const { return _localScale; }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q; }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; Touch(); }
+    void SetLocalRotation(Quaternion q) { _localRotation = q; Touch(); }
+    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); Touch(); }
+    void SetLocalScale(Vector3 s) { _localScale = s; Touch(); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -56,7 +57,16 @@ public:
     void DetachChildren();
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Taken from one process-wide counter whenever this transform's local placement or its parent changes,
+    // so the largest stamp along the parent chain rises whenever the world placement may have changed.
+    // Lets caches of world-space values (the physics world's collider bounds) skip the matrix work.
+    std::uint64_t changeStamp() const { return _changeStamp; }
+
 private:
+    void Touch() { _changeStamp = ++_changeCounter; }
+
+    static inline std::uint64_t _changeCounter = 0;
+    std::uint64_t _changeStamp = ++_changeCounter;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};

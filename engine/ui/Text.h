@@ -2,8 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ICanvas2D.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextAlignment.h"
+#include "engine/ui/TextVerticalAlign.h"
 
 namespace engine {
 
@@ -20,8 +21,8 @@ public:
 
     float fontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size > 0 ? size : 1; }
-    TextAlign align() const { return _align; }
-    void SetAlign(TextAlign a) { _align = a; }
+    TextAlignment align() const { return _align; }
+    void SetAlign(TextAlignment a) { _align = a; }
     TextVerticalAlign verticalAlign() const { return _verticalAlign; }
     void SetVerticalAlign(TextVerticalAlign a) { _verticalAlign = a; }
 
@@ -30,7 +31,7 @@ public:
 private:
     std::string _text;
     float _fontSize = 32;  // canvas units
-    TextAlign _align = TextAlign::Center;
+    TextAlignment _align = TextAlignment::Center;
     TextVerticalAlign _verticalAlign = TextVerticalAlign::Middle;
 };
 

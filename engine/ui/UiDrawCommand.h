@@ -2,8 +2,9 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/ICanvas2D.h"
 #include "engine/ui/PixelRect.h"
-#include "engine/ui/TextAlignment.h"
+#include "engine/ui/TextVerticalAlign.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ struct UiDrawCommand {
     std::string_view sprite;
     std::string_view text;
     float fontSize = 0;  // pixels
-    TextAlign align = TextAlign::Center;
+    TextAlignment align = TextAlignment::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     int objectId = 0;  // identity hash of the scene object that asked for it
 };

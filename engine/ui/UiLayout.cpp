@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -15,7 +16,11 @@ void UiLayout::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
         const Transform* parent = c->transform().parent();
         return parent && parent->gameObject().GetComponentInParent<Canvas>() != nullptr;
     });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // Insertion sort: stable, and unlike std::stable_sort it never asks for a buffer, which matters
+    // as this runs every frame; there are only a handful of canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder() > out[j]->sortingOrder(); --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 UiLayout::Frame UiLayout::RootFrame(const Canvas& canvas) {

@@ -71,7 +71,7 @@ void ReadUiRect(UiRect& u, FieldReader& r) {
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.RegisterEnum<CanvasScaleMode>(
         {{"Expand", CanvasScaleMode::Expand}, {"MatchWidthOrHeight", CanvasScaleMode::MatchWidthOrHeight}});
-    registry.RegisterEnum<TextAlign>({{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    registry.RegisterEnum<TextAlignment>({{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}});
     registry.RegisterEnum<TextVerticalAlign>(
         {{"Top", TextVerticalAlign::Top}, {"Middle", TextVerticalAlign::Middle}, {"Bottom", TextVerticalAlign::Bottom}});
 
@@ -106,7 +106,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         ReadGraphic(t, r);
         std::string text = t.text();
         float size = t.fontSize();
-        TextAlign align = t.align();
+        TextAlignment align = t.align();
         TextVerticalAlign vertical = t.verticalAlign();
         r.Read("text", text);
         r.Read("fontSize", size);

@@ -161,6 +161,25 @@ SpriteImage Coin() {
     return p.Finish("Coin");
 }
 
+// A wooden crate face: planks inside a frame with a cross brace. Tinted by the mesh's base colour.
+SpriteImage Crate() {
+    SpritePainter p(128, 128);
+    p.Fill(Rgb(206, 150, 92));
+    for (int i = 0; i < 4; ++i) {
+        float y = 12 + 26.0f * static_cast<float>(i);
+        p.RoundedRect(12, y + 1, 116, y + 25, 2, i % 2 ? Rgb(214, 160, 100) : Rgb(196, 140, 84));
+    }
+    p.Line({22, 106}, {106, 22}, 16, Rgb(176, 120, 68));
+    p.Line({22, 106}, {106, 22}, 10, Rgb(220, 168, 108));
+    p.RoundedRect(0, 0, 128, 12, 0, Rgb(150, 98, 54));
+    p.RoundedRect(0, 116, 128, 128, 0, Rgb(150, 98, 54));
+    p.RoundedRect(0, 0, 12, 128, 0, Rgb(150, 98, 54));
+    p.RoundedRect(116, 0, 128, 128, 0, Rgb(150, 98, 54));
+    for (float x : {6.0f, 122.0f})
+        for (float y : {6.0f, 122.0f}) p.Circle(x, y, 3, Rgb(110, 104, 100));
+    return p.Finish("Crate");
+}
+
 } // namespace
 
 void PaintBuiltinSprites(std::vector<SpriteImage>& out) {
@@ -194,6 +213,7 @@ void PaintBuiltinSprites(std::vector<SpriteImage>& out) {
     out.push_back(Cloud());
     out.push_back(Door());
     out.push_back(Coin());
+    out.push_back(Crate());
     out.push_back(Sunset());
     out.push_back(Sea());
     out.push_back(Hills());

@@ -126,6 +126,18 @@ TEST_F(ContentInstantiateTest, AFailedCopyLeavesNothingBehind) {
     EXPECT_EQ(Object::LiveCount(), liveBefore);
 }
 
+TEST_F(ContentInstantiateTest, CheckingATemplateBuildsNothingThatStays) {
+    WriteTemplate("Chest", kChest);
+    WriteTemplate("Broken", R"({"components": [{"type": "Probe", "fields": {"fx": "Nowhere"}}]})");
+    int liveBefore = Object::LiveCount();
+    EXPECT_NO_THROW(CheckTemplate(*ResourcesStore::LoadTemplate("Chest"), scene));
+    Template* broken = ResourcesStore::LoadTemplate("Broken");
+    // The fault is found without instantiating, and nothing is left in the scene.
+    EXPECT_THROW(CheckTemplate(*broken, scene), ContentError);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+    EXPECT_EQ(Object::LiveCount(), liveBefore + 2);  // the two templates themselves
+}
+
 TEST_F(ContentInstantiateTest, RecordsAndTemplatesInComponentFieldsComeFromTheStore) {
     WriteRecord("Info", R"({"type": "LevelInfoData", "fields": {"_levelOffset": 2.5}})");
     WriteTemplate("Trap", R"({"components": []})");

@@ -64,6 +64,14 @@ TEST_F(ContentSceneLoaderTest, ABrokenSceneLeavesTheSceneEmpty) {
                                {"name": "B", "components": [{"type": "Probe", "fields": {"partner": "/A/Missing"}}]}]})");
     EXPECT_THROW(SceneLoader::Load(scene), ContentError);
     EXPECT_EQ(scene.ObjectCount(), 0);
+    EXPECT_THROW(SceneLoader::Check(scene, ResourcesStore::ScenePath()), ContentError);
+    EXPECT_EQ(scene.ObjectCount(), 0);
+}
+
+TEST_F(ContentSceneLoaderTest, CheckingASoundSceneLeavesNothingBehind) {
+    WriteScene(kScene);
+    EXPECT_NO_THROW(SceneLoader::Check(scene, ResourcesStore::ScenePath()));
+    EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
 } // namespace

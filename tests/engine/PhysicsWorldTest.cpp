@@ -351,6 +351,34 @@ TEST_F(PhysicsWorldTest, HandlerSwitchingAnotherColliderOffCancelsItsPendingNoti
     EXPECT_EQ(log, (std::vector<Note>{{"enter", "Player", "Coin"}, {"enter", "Coin", "Player"}}));
 }
 
+TEST_F(PhysicsWorldTest, ColliderSwitchedOffAndOnByAnEarlierHandlerEntersOnceOnTheNextStep) {
+    // Switching off forgets the coin's pairs at once; its queued entry must not slip through when a
+    // later call switches it back on, or the next step would report a second entry without an exit.
+    class Toggle final : public Component {
+    public:
+        void OnTriggerEnter(Collider&) override {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+        Collider* target = nullptr;
+    };
+    GameObject* player = scene->CreateGameObject("Player");
+    player->AddComponent<Rigidbody>();
+    player->AddComponent<BoxCollider>();
+    player->AddComponent<Recorder>(log);
+    GameObject* box = scene->CreateGameObject("Box");
+    box->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* toggle = box->AddComponent<Toggle>();
+    GameObject* coin = Box("Coin", {0, 0, 0}, {1, 1, 1}, true);
+    toggle->target = &ColliderOf(coin);
+
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<Note>{{"enter", "Player", "Box"}}));
+    log.clear();
+    Steps(2);
+    EXPECT_EQ(log, (std::vector<Note>{{"enter", "Player", "Coin"}, {"enter", "Coin", "Player"}}));
+}
+
 // ---- solid contacts -----------------------------------------------------------------------------------
 
 struct LandingCase {
@@ -396,6 +424,42 @@ TEST_F(PhysicsWorldTest, BodyAtRestOnAFloorStaysPutAndKeepsItsContact) {
     EXPECT_EQ(mine->lastOther, &ColliderOf(floor));
     EXPECT_EQ(floor->GetComponent<Recorder>()->lastNormal, Vector3(0, -1, 0));
 }
+
+struct RestingCase {
+    float floorTop;      // of a floor 0.7 thick, the child of a storey at that height
+    float boxCenterY;    // the body's box hangs this far above its transform
+    float boxHeight;
+    float dropHeight;
+    float fallSpeed;     // set once; the push takes it out
+};
+
+class ComingToRest : public PhysicsWorldTest, public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(ComingToRest, ContactSurvivesTheRoundingOfThePush) {
+    // Placements where pushing the body out of the floor leaves its box a rounding error above the top
+    // face; it rests there with no speed and must still count as standing on the floor.
+    const RestingCase& c = GetParam();
+    GameObject* storey = scene->CreateGameObject("Storey");
+    storey->transform().SetLocalPosition({0, c.floorTop, 0});
+    GameObject* floor = Box("Floor", {0, -0.35f, 0}, {4, 0.7f, 4}, false, &storey->transform());
+    float top = ColliderOf(floor).bounds().max.y;
+    GameObject* player = scene->CreateGameObject("Player");
+    auto* box = player->AddComponent<BoxCollider>();
+    box->center = {0, c.boxCenterY, 0};
+    box->size = {0.5f, c.boxHeight, 0.5f};
+    player->transform().SetLocalPosition({0, top + c.dropHeight - (c.boxCenterY - c.boxHeight / 2), 0});
+    player->AddComponent<Rigidbody>()->velocity = {0, -c.fallSpeed, 0};
+
+    Steps(60);
+    EXPECT_NEAR(box->bounds().min.y, top, 1e-6f);
+    EXPECT_TRUE(scene->physics().IsTouching(*box, ColliderOf(floor)));
+    EXPECT_EQ(Count("collision"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OddPlacements, ComingToRest,
+                         ::testing::Values(RestingCase{-3.57282662f, 1.95199084f, 1.10283411f, 0.346191823f, 3.92775559f},
+                                           RestingCase{-0.249114037f, 1.0111481f, 0.40696615f, 0.469015002f, 6.36997414f},
+                                           RestingCase{-3.41966343f, 1.69544387f, 0.507683754f, 0.0507855192f, 7.2546711f}));
 
 TEST_F(PhysicsWorldTest, LeavingTheFloorAndLandingAgainStartsANewContact) {
     Box("Floor", {0, -0.5f, 0}, {4, 1, 4}, false);

@@ -80,7 +80,7 @@ TEST_F(UiContentTest, AuthoredScreenBuildsWithItsFields) {
     EXPECT_EQ(node.rect, (PixelRect{0, 0, 720, 120}));
     auto* text = score->GetComponent<Text>();
     EXPECT_EQ(text->text(), "0");
-    EXPECT_EQ(text->align(), TextAlign::Left);
+    EXPECT_EQ(text->align(), TextAlignment::Left);
     EXPECT_EQ(text->verticalAlign(), TextVerticalAlign::Top);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiPainter.h"
 #include "tests/engine/UiTestTree.h"
 
 using namespace engine;
@@ -89,6 +90,60 @@ TEST_F(UiDrawListTest, DrawsBackToFrontInWindowPixelsAndSkipsWhatIsHidden) {
     EXPECT_EQ(list[2].text, "-1234");
     EXPECT_FLOAT_EQ(list[2].fontSize, 15);
     EXPECT_EQ(list[2].objectId, label->GetInstanceID());
+}
+
+// Writes down what it is asked to paint; knows one sprite.
+class RecordingCanvas final : public ICanvas2D {
+public:
+    std::vector<std::string> calls;
+    int width() const override { return 720; }
+    int height() const override { return 1280; }
+    void FillRoundedRect(CanvasRect r, float radius, Color, float) override {
+        calls.push_back(fmt(r) + " fill r" + std::to_string(static_cast<int>(radius)));
+    }
+    bool DrawImage(std::string_view sprite, CanvasRect r, Color) override {
+        if (sprite != "Coin") return false;
+        calls.push_back(fmt(r) + " image " + std::string(sprite));
+        return true;
+    }
+    void DrawText(std::string_view text, float x, float y, float size, Color, TextAlignment) override {
+        calls.push_back("text " + std::string(text) + " at " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)) + " size " + std::to_string(static_cast<int>(size)));
+    }
+    void DrawTextOutlined(std::string_view, float, float, float, Color, Color, float, TextAlignment) override {}
+    float MeasureText(std::string_view, float) const override { return 0; }
+    bool SpriteSize(std::string_view, int&, int&) const override { return false; }
+
+private:
+    static std::string fmt(CanvasRect r) {
+        return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+               std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
+    }
+};
+
+TEST_F(UiDrawListTest, PainterMapsCommandsOntoTheCanvas) {
+    auto* area = Element("TapArea", nullptr, {0.5f, 0.5f}, {720, 1280});
+    area->AddComponent<Image>()->SetColor(Color::Clear());
+    auto* coin = Element("Coin", nullptr, {0, 0}, {40, 40}, {20, 20});
+    coin->AddComponent<Image>()->SetSpriteName("Coin");
+    auto* missing = Element("Missing", nullptr, {0, 0}, {40, 40}, {80, 20});
+    auto* missingImage = missing->AddComponent<Image>();
+    missingImage->SetSpriteName("NoSuchSprite");
+    missingImage->SetCornerRadius(8);
+    auto* label = Element("Label", nullptr, {0, 0}, {200, 100}, {100, 150});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("42");
+    text->SetFontSize(20);
+    text->SetAlign(TextAlignment::Right);
+    text->SetVerticalAlign(TextVerticalAlign::Top);
+
+    UiEventSystem events(scene);
+    UiDrawList list;
+    events.BuildDrawList(list);
+    RecordingCanvas canvas2d;
+    UiPainter::Paint(list, canvas2d);
+    EXPECT_EQ(canvas2d.calls, (std::vector<std::string>{"0,0 40x40 image Coin", "60,0 40x40 fill r8",
+                                                        "text 42 at 200,110 size 20"}));
 }
 
 TEST(UiSpriteAtlasTest, LooksUpSpritesByName) {

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace engine {
-
-enum class TextAlign { Left, Center, Right };
-enum class TextVerticalAlign { Top, Middle, Bottom };
-
-} // namespace engine

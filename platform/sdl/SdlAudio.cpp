@@ -1,0 +1,175 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "platform/sdl/SoundSynth.h"
+
+namespace platform {
+
+namespace {
+bool OpenDevice() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
+} // namespace
+
+SdlAudio::~SdlAudio() { Close(); }
+
+bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
+    if (_open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
+        std::string reason = SDL_GetError();
+        // No sound card (a server, a container): the dummy driver takes the sound and drops it.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
+            error = "no audio device (" + reason + "), and the dummy driver failed too: " + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        engine::Log::Info("no audio device (" + reason + "); sound goes to the dummy driver");
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver ? driver : "";
+    _open = true;
+    Mix_AllocateChannels(ChannelCount);
+    Mix_ReserveChannels(1);  // the tune's
+    _channelOwner.assign(ChannelCount, 0);
+
+    for (std::string_view name : SoundSynth::Names()) {
+        std::vector<std::uint8_t> wav = SoundSynth::ToWav(SoundSynth::Synthesize(name));
+        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1))
+            _clips[std::string(name)] = chunk;
+        else
+            engine::Log::Warning("sound " + std::string(name) + " cannot be loaded: " + Mix_GetError());
+    }
+    // Authored files replace the made-up sounds of the same name.
+    std::error_code ec;
+    if (!soundDirectory.empty() && std::filesystem::is_directory(soundDirectory, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(soundDirectory, ec)) {
+            auto ext = entry.path().extension().string();
+            if (ext != ".wav" && ext != ".ogg") continue;
+            Mix_Chunk* chunk = Mix_LoadWAV(entry.path().string().c_str());
+            if (!chunk) {
+                engine::Log::Warning("sound " + entry.path().string() + " cannot be loaded: " + Mix_GetError());
+                continue;
+            }
+            std::string name = entry.path().stem().string();
+            if (auto it = _clips.find(name); it != _clips.end()) Mix_FreeChunk(it->second);
+            _clips[name] = chunk;
+        }
+    }
+    return true;
+}
+
+void SdlAudio::Close() {
+    if (!_open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : _clips) Mix_FreeChunk(chunk);
+    _clips.clear();
+    _sources.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _open = false;
+}
+
+Mix_Chunk* SdlAudio::Clip(std::string_view name) const {
+    auto it = _clips.find(name);
+    return it == _clips.end() ? nullptr : it->second;
+}
+
+bool SdlAudio::HasClip(std::string_view name) const { return Clip(name) != nullptr; }
+
+void SdlAudio::ApplyVolume(int channel, float volume, bool mute) const {
+    Mix_Volume(channel, mute ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::PlayEffect(std::string_view name) {
+    if (!_open) return;
+    Mix_Chunk* chunk = Clip(name);
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) return;  // every channel busy: the effect is dropped, as a mixer does
+    _channelOwner[static_cast<std::size_t>(channel)] = 0;
+    ApplyVolume(channel, 1, _effectsMuted);
+}
+
+void SdlAudio::PlayMusic(bool play) {
+    if (!_open) return;
+    if (!play) {
+        Mix_HaltChannel(MusicChannel);
+        return;
+    }
+    if (Mix_Playing(MusicChannel)) return;
+    if (Mix_Chunk* chunk = Clip("Music")) {
+        Mix_PlayChannel(MusicChannel, chunk, -1);
+        ApplyVolume(MusicChannel, _musicVolume, _musicMuted);
+    }
+}
+
+void SdlAudio::SetMusicMuted(bool muted) {
+    _musicMuted = muted;
+    if (_open) ApplyVolume(MusicChannel, _musicVolume, _musicMuted);
+}
+
+void SdlAudio::SetEffectsMuted(bool muted) {
+    _effectsMuted = muted;
+    if (!_open) return;
+    for (int c = 1; c < ChannelCount; ++c)
+        if (_channelOwner[static_cast<std::size_t>(c)] == 0) ApplyVolume(c, 1, muted);
+}
+
+void SdlAudio::Play(int sourceId, std::string_view clip, float volume, bool mute, bool loop) {
+    if (!_open) return;
+    Stop(sourceId);
+    Mix_Chunk* chunk = Clip(clip);
+    if (!chunk) {
+        engine::Log::Warning("no sound named '" + std::string(clip) + "'");
+        return;
+    }
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return;
+    // A channel freed by an effect that ran out may still be listed under its old source.
+    for (auto& [id, s] : _sources)
+        if (s.channel == channel) s.channel = -1;
+    _channelOwner[static_cast<std::size_t>(channel)] = sourceId;
+    _sources[sourceId] = {channel, volume, mute};
+    ApplyVolume(channel, volume, mute);
+}
+
+void SdlAudio::Stop(int sourceId) {
+    auto it = _sources.find(sourceId);
+    if (it == _sources.end()) return;
+    int channel = it->second.channel;
+    if (_open && channel >= 0 && _channelOwner[static_cast<std::size_t>(channel)] == sourceId) {
+        Mix_HaltChannel(channel);
+        _channelOwner[static_cast<std::size_t>(channel)] = 0;
+    }
+    _sources.erase(it);
+}
+
+void SdlAudio::SetVolume(int sourceId, float volume) {
+    auto it = _sources.find(sourceId);
+    if (it == _sources.end()) return;
+    it->second.volume = volume;
+    if (_open && it->second.channel >= 0) ApplyVolume(it->second.channel, volume, it->second.mute);
+}
+
+void SdlAudio::SetMute(int sourceId, bool mute) {
+    auto it = _sources.find(sourceId);
+    if (it == _sources.end()) return;
+    it->second.mute = mute;
+    if (_open && it->second.channel >= 0) ApplyVolume(it->second.channel, it->second.volume, mute);
+}
+
+bool SdlAudio::IsPlaying(int sourceId) const {
+    auto it = _sources.find(sourceId);
+    if (!_open || it == _sources.end() || it->second.channel < 0) return false;
+    int channel = it->second.channel;
+    return _channelOwner[static_cast<std::size_t>(channel)] == sourceId && Mix_Playing(channel) != 0;
+}
+
+} // namespace platform

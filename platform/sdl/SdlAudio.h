@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/IAudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// Sound through SDL2_mixer. Clips are the synthesized ones (SoundSynth) unless a file of the same
+// name (WAV or OGG) lies in the sound folder. When no audio device opens, SDL's dummy driver
+// stands in, so the game runs the same without a sound card; SDL_AUDIODRIVER=disk writes what
+// would be heard to SDL_DISKAUDIOFILE.
+//
+// It is also the engine's audio backend: each audio source gets a mixer channel of its own.
+class SdlAudio final : public engine::IAudioBackend {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // False only when not even the dummy driver opens; `error` says why.
+    bool Open(const std::string& soundDirectory, std::string& error);
+    void Close();
+    bool isOpen() const { return _open; }
+    // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy"...).
+    const std::string& driver() const { return _driver; }
+
+    // Fire-and-forget effects and the looping tune, for front-end code with no audio source.
+    void PlayEffect(std::string_view name);
+    void PlayMusic(bool play);
+    void SetMusicMuted(bool muted);
+    void SetEffectsMuted(bool muted);
+    bool HasClip(std::string_view name) const;
+
+    // engine::IAudioBackend
+    void Play(int sourceId, std::string_view clip, float volume, bool mute, bool loop) override;
+    void Stop(int sourceId) override;
+    void SetVolume(int sourceId, float volume) override;
+    void SetMute(int sourceId, bool mute) override;
+    bool IsPlaying(int sourceId) const override;
+
+private:
+    struct SourceChannel {
+        int channel = -1;
+        float volume = 1;
+        bool mute = false;
+    };
+    Mix_Chunk* Clip(std::string_view name) const;
+    void ApplyVolume(int channel, float volume, bool mute) const;
+
+    static constexpr int MusicChannel = 0;
+    static constexpr int ChannelCount = 32;
+    bool _open = false;
+    bool _musicMuted = false;
+    bool _effectsMuted = false;
+    float _musicVolume = 0.6f;
+    std::string _driver;
+    std::map<std::string, Mix_Chunk*, std::less<>> _clips;
+    std::map<int, SourceChannel> _sources;
+    std::vector<int> _channelOwner;  // source id per channel, 0 for none
+};
+
+} // namespace platform

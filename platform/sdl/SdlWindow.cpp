@@ -1,0 +1,190 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+
+namespace platform {
+
+namespace {
+// A press and release further apart than this (window points) is a drag, not a click.
+constexpr float kClickSlop = 12.0f;
+
+bool HasDisplay() {
+    // An explicit driver (offscreen, wayland, kmsdrm...) is SDL's to judge; otherwise X11 or
+    // Wayland needs its socket.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// SDL's key names, lower-cased, with the few the game names differently.
+void KeyName(SDL_Keycode key, char* out, std::size_t size) {
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+        std::strncpy(out, "enter", size);
+        return;
+    }
+    const char* name = SDL_GetKeyName(key);
+    std::size_t i = 0;
+    for (; name && name[i] && i + 1 < size; ++i) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    out[i] = '\0';
+}
+
+int ButtonIndex(Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : -1; }
+} // namespace
+
+SdlWindow::~SdlWindow() { Close(); }
+
+void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    if (!HasDisplay()) {
+        error = NoDisplayMessage;
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string(NoDisplayMessage) + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    _videoInitialised = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _videoDriver = driver ? driver : "";
+    std::string desktopError;
+    if (!CreateWindowAndContext(options, false, desktopError)) {
+        std::string esError;
+        if (!CreateWindowAndContext(options, true, esError)) {
+            error = "no OpenGL 3.3 or GL ES 3.0 context: " + desktopError + "; " + esError;
+            Close();
+            return false;
+        }
+    }
+    _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.fullscreen) ToggleFullscreen();
+    return true;
+}
+
+bool SdlWindow::CreateWindowAndContext(const WindowOptions& options, bool gles, std::string& error) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        error = std::string(gles ? "GL ES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    _gles = gles;
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    _context = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _videoInitialised = false;
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void SdlWindow::ToCanvas(int x, int y, float& cx, float& cy) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    cx = static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1);
+    cy = static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!_window) return;
+    _fullscreen = !_fullscreen;
+    SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::PumpEvents(engine::Input& input) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                ToggleFullscreen();
+                break;
+            }
+            char name[engine::KeyEvent::MaxNameLength + 1];
+            KeyName(key, name, sizeof name);
+            if (name[0]) input.PushKey(name);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            float x, y;
+            ToCanvas(e.motion.x, e.motion.y, x, y);
+            input.MovePointer(x, y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int b = ButtonIndex(e.button.button);
+            if (b < 0) break;
+            float x, y;
+            ToCanvas(e.button.x, e.button.y, x, y);
+            auto i = static_cast<std::size_t>(b);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                _down[i] = true;
+                _downX[i] = static_cast<float>(e.button.x);
+                _downY[i] = static_cast<float>(e.button.y);
+                input.PushPointer({engine::PointerEventType::Down, x, y, b});
+            } else {
+                input.PushPointer({engine::PointerEventType::Up, x, y, b});
+                float dx = static_cast<float>(e.button.x) - _downX[i], dy = static_cast<float>(e.button.y) - _downY[i];
+                if (_down[i] && std::sqrt(dx * dx + dy * dy) <= kClickSlop)
+                    input.PushPointer({engine::PointerEventType::Click, x, y, b});
+                _down[i] = false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::Present() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+} // namespace platform

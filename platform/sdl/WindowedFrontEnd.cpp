@@ -1,0 +1,127 @@
+#include "platform/sdl/WindowedFrontEnd.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace platform {
+
+WindowedFrontEnd::~WindowedFrontEnd() { Close(); }
+
+bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
+    _options = options;
+    if (!_window.Open(options, error)) return false;
+    RendererOptions ro;
+    ro.gles = _window.gles();
+    ro.samples = options.samples;
+    ro.spriteDirectory = options.spriteDirectory;
+    if (!_renderer.Initialize(&SdlWindow::GetProcAddress, ro, error)) {
+        _window.Close();
+        return false;
+    }
+    engine::Log::Info("drawing with " + _renderer.rendererName() + " on " + _window.videoDriver() +
+                      (_window.gles() ? ", GL ES 3" : ", GL 3.3 core"));
+    if (options.audio) {
+        std::string audioError;
+        if (_audio.Open(options.soundDirectory, audioError)) {
+            engine::AudioBackend::Install(&_audio);
+            _audioInstalled = true;
+        } else {
+            // The game is playable without sound.
+            engine::Log::Warning(audioError);
+        }
+    }
+    _open = true;
+    return true;
+}
+
+void WindowedFrontEnd::Close() {
+    if (_audioInstalled) engine::AudioBackend::Install(nullptr);
+    _audioInstalled = false;
+    _audio.Close();
+    _window.Close();
+    _open = false;
+}
+
+void WindowedFrontEnd::Draw(const engine::Scene& scene) {
+    int w = 0, h = 0;
+    _window.DrawableSize(w, h);
+    _renderer.RenderScene(scene, w, h);
+    _renderer.BeginOverlay();
+    if (_options.paintOverlay) _options.paintOverlay(_renderer.canvas());
+    _renderer.EndOverlay();
+}
+
+bool WindowedFrontEnd::SaveScreenshot() {
+    std::string error;
+    if (_renderer.SaveScreenshot(_options.screenshotPath, error)) return true;
+    engine::Log::Error("screenshot: " + error);
+    return false;
+}
+
+int WindowedFrontEnd::Run(engine::Scene& scene) {
+    if (!_open) return 1;
+    engine::Input& input = _options.input ? *_options.input : engine::Input::Main();
+    bool lastFrame = false, saved = false, failed = false;
+    auto previousDraw = scene.drawStage;
+    scene.drawStage = [&] {
+        if (previousDraw) previousDraw();
+        Draw(scene);
+        if (lastFrame && !_options.screenshotPath.empty()) {
+            saved = true;
+            failed = !SaveScreenshot();
+        }
+    };
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    double elapsed = 0;
+    long long frame = 0;
+    // Without vsync (or with a driver that only claims it) frames are paced here instead.
+    const double minimumFrame = _window.vsync() ? 1.0 / 240.0 : 1.0 / 60.0;
+    while (true) {
+        input.BeginFrame();
+        bool open = _window.PumpEvents(input);
+        int w = 0, h = 0;
+        _window.DrawableSize(w, h);
+        input.SetCanvasSize(w, h);
+        if (!open) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - previous) / frequency;
+        previous = now;
+        lastFrame = (_options.seconds > 0 && elapsed + dt >= _options.seconds) ||
+                    (_options.frames > 0 && frame + 1 >= _options.frames);
+        scene.Tick(static_cast<float>(dt));
+        elapsed += dt;
+        ++frame;
+        _window.Present();
+        if (lastFrame) break;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
+    }
+    // Closed by the user: the last frame is gone with the swap, so draw it once more.
+    if (!saved && !_options.screenshotPath.empty()) {
+        Draw(scene);
+        failed = !SaveScreenshot();
+    }
+    scene.drawStage = previousDraw;
+    return failed ? 1 : 0;
+}
+
+int RunWindowed(engine::Scene& scene, const WindowOptions& options) {
+    WindowedFrontEnd frontEnd;
+    std::string error;
+    if (!frontEnd.Open(options, error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+        return 2;
+    }
+    return frontEnd.Run(scene);
+}
+
+} // namespace platform

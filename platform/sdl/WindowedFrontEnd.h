@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/gl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowOptions.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace platform {
+
+// The desktop game: window, renderer and sound around the engine's frame loop. Open it before
+// the scene is built, so that audio sources that play on creation already reach the sound device
+// (and a missing display is reported before any work); then Run the scene.
+class WindowedFrontEnd {
+public:
+    WindowedFrontEnd() = default;
+    ~WindowedFrontEnd();
+    WindowedFrontEnd(const WindowedFrontEnd&) = delete;
+    WindowedFrontEnd& operator=(const WindowedFrontEnd&) = delete;
+
+    bool Open(const WindowOptions& options, std::string& error);
+    // Frames of real duration until the window closes or the options' time or frame count is
+    // reached; writes the screenshot from the last frame when asked. 0 on success.
+    int Run(engine::Scene& scene);
+    void Close();
+
+    GlRenderer& renderer() { return _renderer; }
+    SdlAudio& audio() { return _audio; }
+    SdlWindow& window() { return _window; }
+
+private:
+    void Draw(const engine::Scene& scene);
+    bool SaveScreenshot();
+
+    WindowOptions _options;
+    SdlWindow _window;
+    GlRenderer _renderer;
+    SdlAudio _audio;
+    bool _open = false;
+    bool _audioInstalled = false;
+};
+
+// Opens the front end, runs the (already built) scene in it and closes it again; prints the reason
+// and returns non-zero when the window cannot be opened. Scenes whose creation plays sound should
+// use WindowedFrontEnd directly and open it first.
+int RunWindowed(engine::Scene& scene, const WindowOptions& options);
+
+} // namespace platform
