@@ -15,6 +15,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
@@ -79,6 +80,12 @@ void GameApp::Boot() {
     if (!_options.scriptPath.empty()) _script = std::make_unique<engine::InputScript>(engine::InputScript::Load(_options.scriptPath));
 
     _scene = std::make_unique<engine::Scene>();
+    _ui = std::make_unique<engine::UiEventSystem>(*_scene);
+    _scene->inputStage = [this] {
+        engine::Input& input = engine::Input::Main();
+        _ui->ProcessInput(input);
+        for (const auto& key : input.keyEvents()) Key(key.name());
+    };
     engine::SceneLoader::Load(*_scene);
     _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
 }
@@ -91,16 +98,29 @@ bool GameApp::ShouldStop(long long framesRun) const {
 
 void GameApp::DispatchScriptActions() {
     if (!_script) return;
-    _script->TakeDue(engine::Time::realtimeSinceStartup, [](const engine::ScriptAction& action) {
+    // Script times are on the unscaled clock, so a script can still click while the game is paused.
+    _script->TakeDue(engine::Time::realtimeSinceStartup, [this](const engine::ScriptAction& action) {
+        bool taken = false;
         switch (action.kind) {
-        case engine::ScriptActionKind::Tap:
-        case engine::ScriptActionKind::Click:
-        case engine::ScriptActionKind::Key:
+        case engine::ScriptActionKind::Tap: taken = Tap(); break;
+        case engine::ScriptActionKind::Click: taken = Click(action.argument); break;
+        case engine::ScriptActionKind::Key: taken = Key(action.argument); break;
         case engine::ScriptActionKind::AdClose:
-            engine::Log::Warning(fmt::format("script line {}: nothing in the game takes this action yet", action.line));
+            engine::Log::Warning(fmt::format("script line {}: no advertisement is showing", action.line));
             break;
         }
+        if (!taken) engine::Log::Warning(fmt::format("script line {}: refused", action.line));
     });
+}
+
+bool GameApp::Tap() { return _ui->ClickObject(TapAreaName); }
+
+bool GameApp::Click(std::string_view objectName) { return _ui->ClickObject(objectName); }
+
+bool GameApp::Key(std::string_view keyName) {
+    if (keyName == "space" || keyName == "up") return Tap();
+    if (keyName == "escape") return Click("SettingButton");
+    return false;
 }
 
 void GameApp::RunHeadlessFrames() {

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace Quorvane::App {
 
@@ -22,6 +23,15 @@ public:
     void Boot();
     void RunHeadlessFrames();
     engine::Scene& scene() { return *_scene; }
+    engine::UiEventSystem& ui() { return *_ui; }
+
+    // Player actions as a script or a keyboard gives them. Each answers whether the game took it.
+    bool Tap();
+    bool Click(std::string_view objectName);
+    bool Key(std::string_view keyName);
+
+    // Name of the scene object that covers the play field and turns presses into taps.
+    static constexpr std::string_view TapAreaName = "InputArea";
 
 private:
     void InstallServices();
@@ -33,6 +43,7 @@ private:
     TraceWriter _trace;
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::InputScript> _script;
+    std::unique_ptr<engine::UiEventSystem> _ui;
 };
 
 // Registers every component and record type the content may name.

@@ -1,16 +1,26 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/core/CoreRegistration.h"
+#include "game/level/LevelRegistration.h"
+#include "game/ui/UiRegistration.h"
 
 #include "app/GameApp.h"
 
 namespace Quorvane::App {
 
 void RegisterAllTypes(engine::ComponentRegistry& registry) {
-    engine::RegisterEngineComponents(registry);
+    // Registering twice would be a content error; the process-wide registry is filled once (its
+    // Instance() already holds the engine's own components).
+    static const engine::ComponentRegistry* filled = nullptr;
+    if (filled == &registry) return;
+    filled = &registry;
     engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
     GameCore::RegisterCoreComponents(registry);
+    GameCore::RegisterLevelTypes(registry);
+    UI::RegisterUiTypes(registry);
 }
 
 } // namespace Quorvane::App

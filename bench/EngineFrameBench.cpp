@@ -61,14 +61,50 @@ public:
     long long frames = 0;
 };
 
+// Sinks its storey at 6 units a second after every physics step, as a storey does during a climb, and
+// lifts it back by two storeys to stay in range.
+class Sink final : public Component {
+public:
+    void Start() override { StartCoroutine(Move()); }
+
+private:
+    Coroutine Move() {
+        float base = transform().localPosition().y;
+        while (true) {
+            co_await WaitForFixedUpdate();
+            transform().Translate({0, -6.0f * Time::fixedDeltaTime, 0});
+            if (transform().localPosition().y < base - 4.0f) transform().SetLocalPosition({0, base, 0});
+        }
+    }
+};
+
+// Starts a short timed routine every few frames, as triggers and traps do.
+class Blink final : public Component {
+public:
+    void Update() override {
+        if (++_frames % 10 == 0) StartCoroutine(Flash());
+    }
+    int shown = 0;
+
+private:
+    Coroutine Flash() {
+        ++shown;
+        co_await WaitForSeconds(0.1);
+        co_await WaitForEndOfFrame();
+        --shown;
+    }
+    int _frames = 0;
+};
+
 // A tower of eight storeys: 500 scene objects, 100 colliders of which 20 trigger volumes, and three
 // moving bodies (a runner and two cannon balls) on the bottom storey.
 class Tower {
 public:
-    Tower() {
+    explicit Tower(bool sinking = false) {
         Time::Reset();
         scene = std::make_unique<Scene>();
         for (int s = 0; s < 8; ++s) BuildStorey(s);
+        for (int s = 0; s < 8 && sinking; ++s) _storeys[s]->AddComponent<Sink>();
         GameObject* player = scene->CreateGameObject("Player");
         player->transform().SetLocalPosition({0, 0, 0});
         auto* box = player->AddComponent<BoxCollider>();
@@ -90,6 +126,7 @@ public:
         while (scene->ObjectCount() < 500) {
             GameObject* go = scene->CreateGameObject("Visual", &_storeys[filler % 8]->transform());
             if (filler % 3 == 0) go->AddComponent<Script>();
+            if (filler % 50 == 1) go->AddComponent<Blink>();
             ++filler;
         }
     }
@@ -142,8 +179,19 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame);
 
+// The same tower while every storey sinks: every collider moves every step.
+void BM_EngineFrameSinkingTower(benchmark::State& state) {
+    Tower tower(true);
+    tower.Warm(100);
+    for (auto _ : state) tower.scene->Tick(0.02f);
+}
+BENCHMARK(BM_EngineFrameSinkingTower);
+
+// Heap allocations per frame once the game has settled, over both towers' work (routines started and
+// finished, volumes entered and left, every collider moving). Routine frames come from their own free
+// list, which these counts do not see; it reuses frames once warm.
 void BM_EngineFrameAllocations(benchmark::State& state) {
-    Tower tower;
+    Tower tower(true);
     tower.Warm(500);
     long long allocations = 0;
     for (auto _ : state) {

@@ -127,10 +127,14 @@ bool UiEventSystem::Click(Vector2 position, int pointerId) {
 }
 
 std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre) {
-    if (FindHandler<IPointerClickHandler>(&go) != &go) {
-        // The object itself must take the click; a parent taking it would be a different button.
+    // The object itself must take the click, or the press (a tap area); a parent taking it would be
+    // a different element.
+    bool clicks = FindHandler<IPointerClickHandler>(&go) == &go;
+    bool presses = FindHandler<IPointerDownHandler>(&go) == &go;
+    if (!clicks && !presses) {
         for (const auto& c : go.components())
-            if (dynamic_cast<IPointerClickHandler*>(c.get())) return "it is switched off";
+            if (dynamic_cast<IPointerClickHandler*>(c.get()) || dynamic_cast<IPointerDownHandler*>(c.get()))
+                return "it is switched off";
         return "it has nothing to click";
     }
     if (IsHeldBack(go)) return "it is not interactable";
@@ -141,8 +145,13 @@ std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre) {
     if (node.rect.IsEmpty() || centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y)
         return "its centre is off the screen";
     GameObject* hit = Raycast(centre);
+    bool catches = false, switchedOff = false;
+    for (const auto& c : go.components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget()) (g->IsEnabled() ? catches : switchedOff) = true;
+    if (switchedOff && !catches) return "its image is switched off";
     if (!hit) return "nothing there catches the pointer";
-    if (FindHandler<IPointerClickHandler>(hit) != &go) return fmt::format("'{}' covers it", hit->name());
+    bool reaches = clicks ? FindHandler<IPointerClickHandler>(hit) == &go : FindHandler<IPointerDownHandler>(hit) == &go;
+    if (!reaches) return fmt::format("'{}' covers it", hit->name());
     return {};
 }
 
@@ -160,7 +169,10 @@ bool UiEventSystem::ClickObject(std::string_view name) {
         }
         Vector2 centre;
         std::string why = WhyNotClickable(*go, centre);
-        if (why.empty()) return Click(centre);
+        if (why.empty()) {
+            Click(centre);
+            return true;
+        }
         if (firstReason.empty() || firstReason == "it is not shown") firstReason = std::move(why);
     }
     Log::Warning(fmt::format("click {} refused: {}", name, any ? firstReason : "there is no object of that name"));

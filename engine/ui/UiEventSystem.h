@@ -43,7 +43,7 @@ public:
 
     // For input scripts: clicks the centre of the named object's rectangle when it is shown and
     // interactable and nothing covers that point; otherwise writes a warning saying why and clicks
-    // nothing.
+    // nothing. The object must handle the click or the press itself (a button, the tap area).
     bool ClickObject(std::string_view name);
 
     // The element that would catch a press at the point, or nullptr.

@@ -125,6 +125,81 @@ TEST_F(PhysicsRaycastTest, SeesTransformsAsTheyStandNotAsTheLastStepLeftThem) {
     EXPECT_FLOAT_EQ(hit.distance, 0.22f);
 }
 
+// A storey, a module in it and a box on a child of the module; a second root to move things under.
+struct Rig {
+    GameObject* storey;
+    GameObject* module;
+    GameObject* holder;
+    GameObject* other;
+    BoxCollider* box;
+};
+
+struct ChangeCase {
+    const char* name;
+    void (*change)(Rig& rig);
+};
+
+class AfterAChange : public PhysicsRaycastTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(AfterAChange, RaySeesTheColliderWhereItNowIs) {
+    Rig rig;
+    rig.storey = scene->CreateGameObject("Storey");
+    rig.module = scene->CreateGameObject("Module", &rig.storey->transform());
+    rig.holder = scene->CreateGameObject("Holder", &rig.module->transform());
+    rig.other = scene->CreateGameObject("Other");
+    rig.other->transform().SetLocalPosition({0, 1.5f, 0});
+    rig.box = rig.holder->AddComponent<BoxCollider>();
+    rig.box->size = {1, 1, 2};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 20));  // the world has seen it once
+    ASSERT_EQ(hit.distance, 9.5f);
+    scene->Tick(0.02f);
+
+    GetParam().change(rig);
+    Bounds now = rig.box->bounds();
+    ASSERT_NE(now.max.y, 0.5f) << "the case must move the top face";
+    Vector3 above{now.center().x, 10, now.center().z};
+    ASSERT_TRUE(Physics::Raycast(above, Vector3::Down(), hit, 20));
+    EXPECT_EQ(hit.distance, 10 - now.max.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AfterAChange,
+    ::testing::Values(
+        ChangeCase{"StoreyMoved", [](Rig& r) { r.storey->transform().SetLocalPosition({0, 1, 0}); }},
+        ChangeCase{"ModuleMoved", [](Rig& r) { r.module->transform().Translate({0.25f, -0.5f, 0}); }},
+        ChangeCase{"HolderPlacedInWorld", [](Rig& r) { r.holder->transform().SetPosition({2, 3, 0}); }},
+        ChangeCase{"StoreyScaled", [](Rig& r) { r.storey->transform().SetLocalScale({-1, 2, 1}); }},
+        ChangeCase{"StoreyPitched", [](Rig& r) { r.storey->transform().SetLocalEulerAngles({90, 0, 0}); }},
+        ChangeCase{"HolderTurned", [](Rig& r) { r.holder->transform().SetRotation(Quaternion::Euler(90, 90, 0)); }},
+        ChangeCase{"BoxResized", [](Rig& r) { r.box->size = {1, 3, 2}; }},
+        ChangeCase{"BoxRecentred", [](Rig& r) { r.box->center = {0, 0.7f, 0}; }},
+        ChangeCase{"HolderReparented", [](Rig& r) { r.holder->transform().SetParent(&r.other->transform(), false); }},
+        ChangeCase{"ModuleReparented", [](Rig& r) { r.module->transform().SetParent(&r.other->transform(), false); }},
+        ChangeCase{"OldParentMovedAfterLeaving",
+                   [](Rig& r) {
+                       r.holder->transform().SetParent(&r.other->transform(), false);
+                       r.storey->transform().SetLocalPosition({0, -4, 0});
+                   }},
+        ChangeCase{"SwitchedOffMovedAndOn",
+                   [](Rig& r) {
+                       r.storey->SetActive(false);
+                       r.storey->transform().SetLocalPosition({0, 0.75f, 0});
+                       r.storey->SetActive(true);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsRaycastTest, RaySeesASphereGrow) {
+    GameObject* ball = scene->CreateGameObject("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10));
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    sphere->radius = 1.5f;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit, 10));
+    EXPECT_FLOAT_EQ(hit.distance, 3.5f);
+}
+
 TEST_F(PhysicsRaycastTest, MirroredStoreyPlacesItsFloorOnTheOtherSide) {
     GameObject* storey = scene->CreateGameObject("Storey");
     storey->transform().SetLocalScale({-1, 1, 1});

@@ -168,6 +168,12 @@ TEST(UiSpriteAtlasTest, LooksUpSpritesByName) {
     EXPECT_TRUE(image.spriteName().empty());
 }
 
+TEST(UiSpriteAtlasTest, ShippedAtlasHasTheSettingsIcons) {
+    auto atlas = SpriteAtlas::Load(std::string(QUORVANE_SOURCE_DIR) + "/content/atlas/ui.json");
+    for (const char* icon : {"UI_Icon_MusicOn", "UI_Icon_MusicOff", "UI_Icon_SoundOn", "UI_Icon_SoundOff"})
+        EXPECT_TRUE(atlas->HasSprite(icon)) << icon;
+}
+
 TEST(UiSpriteAtlasTest, MalformedAtlasNamesTheFieldAtFault) {
     struct Row { const char* json; const char* message; };
     const Row rows[] = {

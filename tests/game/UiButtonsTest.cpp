@@ -160,6 +160,12 @@ TEST_F(UiInputAreaTest, IsInvisibleButCatchesPresses) {
     EXPECT_EQ(posts, (Lines{"TapEventData"}));
     events.PointerUp({100, 900});
     EXPECT_EQ(posts.size(), 1u) << "the release is no second tap";
+    // A script can tap it by name.
+    EXPECT_TRUE(events.ClickObject("InputArea"));
+    EXPECT_EQ(posts.size(), 2u);
+    handler->InputAreaActivity(EventBusSystem::InputAreaActivityEventData(ObjectStatus::Disable));
+    EXPECT_FALSE(events.ClickObject("InputArea"));
+    EXPECT_EQ(warnings, (Lines{"click InputArea refused: its image is switched off"}));
 }
 
 TEST_F(UiInputAreaTest, NoTapWhileTheTimeScaleIsZero) {

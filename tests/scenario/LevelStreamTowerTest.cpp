@@ -83,7 +83,9 @@ TEST_F(LevelStreamTowerTest, StairsSinkTheTowerAndTheFourthRebuildsTheStartStore
         } else {
             EXPECT_EQ(Tower(), before);
         }
-        if (stair == 4) EXPECT_EQ(Tower().back(), startStorey);
+        if (stair == 4) {
+            EXPECT_EQ(Tower().back(), startStorey);
+        }
     }
 }
 
