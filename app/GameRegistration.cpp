@@ -2,8 +2,12 @@
 #include "engine/content/EngineComponents.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/audio/AudioRegistration.h"
+#include "game/character/CharacterRegistration.h"
 #include "game/core/CoreRegistration.h"
+#include "game/hazards/HazardRegistration.h"
 #include "game/level/LevelRegistration.h"
+#include "game/scenery/SceneryRegistration.h"
 #include "game/ui/UiRegistration.h"
 
 #include "app/GameApp.h"
@@ -20,7 +24,11 @@ void RegisterAllTypes(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     GameCore::RegisterCoreComponents(registry);
     GameCore::RegisterLevelTypes(registry);
+    GameCharacter::RegisterCharacterTypes(registry);
+    GameCore::RegisterHazardTypes(registry);
     UI::RegisterUiTypes(registry);
+    GameCore::RegisterAudioTypes(registry);
+    GameCore::RegisterSceneryTypes(registry);
 }
 
 } // namespace Quorvane::App
