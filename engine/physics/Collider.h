@@ -46,6 +46,8 @@ private:
     // transform chain and the shape fields it was made from stay the same.
     bool _shapeValid = false;
     std::uint64_t _shapeStamp = 0;
+    std::uint64_t _localStamp = 0;  // of its own transform, when _localMatrix was made
+    Affine _localMatrix{};
     Vector3 _shapeCenter{};
     Vector3 _shapeSize{};  // a sphere keeps its radius in x
     Bounds _worldBox{};

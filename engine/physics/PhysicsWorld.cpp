@@ -261,14 +261,17 @@ int PhysicsWorld::FindBody(const Transform* t) const {
     return -1;
 }
 
-bool PhysicsWorld::Refresh(Collider& c) {
+bool PhysicsWorld::Refresh(Collider& c) const {
     // Registered colliders are never destroyed ones, so switched on and active all the way up is live.
     if (!c.IsEnabled()) return false;
-    std::uint64_t stamp = 0;
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    const Transform& own = c.transform();
+    if (!own.gameObject().activeSelf()) return false;
+    std::uint64_t parentStamp = 0;
+    for (const Transform* t = own.parent(); t; t = t->parent()) {
         if (!t->gameObject().activeSelf()) return false;
-        stamp = std::max(stamp, t->changeStamp());
+        parentStamp = std::max(parentStamp, t->changeStamp());
     }
+    std::uint64_t stamp = std::max(parentStamp, own.changeStamp());
     Vector3 center, size;
     if (c._sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
@@ -280,7 +283,14 @@ bool PhysicsWorld::Refresh(Collider& c) {
         size = box.size;
     }
     if (c._shapeValid && c._shapeStamp == stamp && c._shapeCenter == center && c._shapeSize == size) return true;
-    Affine m = c.transform().LocalToWorld();
+    // The same product as Transform::LocalToWorld, with both halves remembered: when a storey sinks, its
+    // modules' own matrices stay as they were.
+    if (!c._shapeValid || c._localStamp != own.changeStamp()) {
+        c._localMatrix = Affine::TRS(own.localPosition(), own.localRotation(), own.localScale());
+        c._localStamp = own.changeStamp();
+    }
+    const Transform* parent = own.parent();
+    Affine m = parent ? ParentWorld(*parent, parentStamp) * c._localMatrix : c._localMatrix;
     if (c._sphere) {
         static_cast<const SphereCollider&>(c).WorldSphere(m, c._worldSphereCenter, c._worldSphereRadius);
         float r = c._worldSphereRadius;
@@ -293,6 +303,18 @@ bool PhysicsWorld::Refresh(Collider& c) {
     c._shapeCenter = center;
     c._shapeSize = size;
     return true;
+}
+
+const Affine& PhysicsWorld::ParentWorld(const Transform& parent, std::uint64_t chainStamp) const {
+    auto address = reinterpret_cast<std::uintptr_t>(&parent);
+    ParentMatrix& slot = _parentMatrices[((address >> 4) ^ (address >> 10)) % kParentMatrices];
+    // A transform made later at the same address has a newer stamp, so the pair cannot match stale.
+    if (slot.transform != &parent || slot.stamp != chainStamp) {
+        slot.transform = &parent;
+        slot.stamp = chainStamp;
+        slot.world = parent.LocalToWorld();
+    }
+    return slot.world;
 }
 
 void PhysicsWorld::Gather() {

@@ -6,12 +6,12 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
-class Transform;
 
 // The scene's axis-aligned physics world. Colliders and bodies join it when they are created.
 //
@@ -24,8 +24,11 @@ class Transform;
 //      then collision starts, each in registration order of the colliders.
 // A trigger pair needs at least one side with a Rigidbody (kinematic or not, moving or not); faces that
 // touch count as overlapping. A solid contact needs a non-kinematic body on one side. Colliders that are
-// switched off, on inactive objects or destroyed drop their pairs silently. Steady-state steps do not
-// allocate.
+// switched off, on inactive objects or destroyed drop their pairs silently. A notification reaches every
+// component of each side's object (and of its body's object, when the collider sits on a child), the
+// side registered first first. Solid spheres are pushed out as their bounding boxes; trigger overlaps and
+// rays use the round shape. World shapes are cached against Transform::changeStamp, so still colliders
+// cost no matrix work. Steady-state steps do not allocate.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -106,7 +109,9 @@ private:
     void Deliver(const Event& event);
     bool IsLive(const Collider* c, int id) const;
     // Whether the collider takes part now (switched on, object active); brings its world shape up to date.
-    static bool Refresh(Collider& c);
+    bool Refresh(Collider& c) const;
+    // parent.LocalToWorld(), remembered while the parent's chain keeps its stamp: a storey's modules share it.
+    const Affine& ParentWorld(const Transform& parent, std::uint64_t chainStamp) const;
     void DropPair(std::vector<Pair>& pairs, std::uint64_t key);
     static bool Overlaps(const Entry& a, const Entry& b);
     static std::uint64_t Key(int idA, int idB);
@@ -127,6 +132,14 @@ private:
     std::vector<std::uint64_t> _currentKeys;
     std::vector<Event> _events;
     bool _stepping = false;
+
+    struct ParentMatrix {
+        const Transform* transform = nullptr;
+        std::uint64_t stamp = 0;
+        Affine world;
+    };
+    static constexpr std::size_t kParentMatrices = 32;
+    mutable ParentMatrix _parentMatrices[kParentMatrices];
 };
 
 } // namespace engine

@@ -309,7 +309,8 @@ void Scene::FixedStep() {
     std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* go = _objects[i];
-        if (go->_destroyed || !go->activeInHierarchy()) continue;
+        // An object with nothing but its transform has no hooks; skip it before walking to the root.
+        if (go->_components.size() < 2 || go->_destroyed || !go->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < go->_components.size(); ++k) {
             Component* c = go->_components[k].get();
             if (c->_started && c->_enabled && !c->_destroyed) c->FixedUpdate();
@@ -339,7 +340,8 @@ void Scene::Tick(float unscaledDeltaTime) {
     std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* go = _objects[i];
-        if (go->_destroyed || !go->activeInHierarchy()) continue;
+        // An object with nothing but its transform has no hooks; skip it before walking to the root.
+        if (go->_components.size() < 2 || go->_destroyed || !go->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < go->_components.size(); ++k) {
             Component* c = go->_components[k].get();
             if (c->_started && c->_enabled && !c->_destroyed) c->EngineUpdate(Time::deltaTime);
@@ -347,7 +349,8 @@ void Scene::Tick(float unscaledDeltaTime) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* go = _objects[i];
-        if (go->_destroyed || !go->activeInHierarchy()) continue;
+        // An object with nothing but its transform has no hooks; skip it before walking to the root.
+        if (go->_components.size() < 2 || go->_destroyed || !go->activeInHierarchy()) continue;
         for (std::size_t k = 0; k < go->_components.size(); ++k) {
             Component* c = go->_components[k].get();
             if (c->_started && c->_enabled && !c->_destroyed) c->Update();

@@ -520,6 +520,29 @@ TEST_F(PhysicsWorldTest, GravityOnlyWhenAskedAndNeverForKinematicBodies) {
     EXPECT_LT(BodyOf(falling).position().y, 5.0f - 4.0f);
 }
 
+TEST_F(PhysicsWorldTest, ColliderOnAChildMovesWithItsBodyAndReportsToBoth) {
+    Box("Floor", {0, -0.5f, 0}, {4, 1, 4}, false);
+    Box("Coin", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, true);
+    GameObject* player = scene->CreateGameObject("Player");
+    player->transform().SetLocalPosition({0, 2, 0});
+    player->AddComponent<Rigidbody>();
+    player->AddComponent<Drive>(Vector3{0, -5, 0});
+    player->AddComponent<Recorder>(log);
+    GameObject* feet = scene->CreateGameObject("Feet", &player->transform());
+    feet->transform().SetLocalPosition({0, 0.5f, 0});
+    feet->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.5f};
+    feet->AddComponent<Recorder>(log);
+
+    Steps(60);
+    EXPECT_EQ(BodyOf(player).position(), Vector3(0, 0, 0)) << "the push moves the body that owns the collider";
+    EXPECT_EQ(log, (std::vector<Note>{{"enter", "Coin", "Feet"},
+                                      {"enter", "Feet", "Coin"},
+                                      {"enter", "Player", "Coin"},
+                                      {"collision", "Floor", "Feet"},
+                                      {"collision", "Feet", "Floor"},
+                                      {"collision", "Player", "Floor"}}));
+}
+
 TEST_F(PhysicsWorldTest, HandlerDestroyingTheOtherObjectAtOnceIsSafe) {
     class Vanish final : public Component {
     public:
