@@ -23,6 +23,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/GameStartHandler.h"
 #include "game/core/IEventHolder.h"
+#include "game/level/LevelContentChecker.h"
 
 namespace Quorvane::App {
 namespace {
@@ -136,8 +137,23 @@ void GameApp::RunHeadlessFrames() {
     }
 }
 
+int GameApp::CheckContent() {
+    if (!_options.contentDir.empty()) engine::ResourcesStore::SetContentRoot(_options.contentDir);
+    auto& registry = engine::ComponentRegistry::Instance();
+    RegisterAllTypes(registry);
+    engine::ResourcesStore::SetRegistry(registry);
+    auto problems = GameCore::LevelContentChecker::Check();
+    if (problems.empty()) {
+        std::printf("content ok: %s\n", engine::ResourcesStore::ContentRoot().string().c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "%s\n", GameCore::LevelContentChecker::Describe(problems).c_str());
+    return 3;
+}
+
 int GameApp::Run() {
     try {
+        if (_options.checkContent) return CheckContent();
         Boot();
         RunHeadlessFrames();
     } catch (const engine::ContentError& e) {

@@ -21,6 +21,8 @@ public:
 
     // Pieces, for tests and tools that drive the game frame by frame.
     void Boot();
+    // Reports every broken content rule on stderr; 0 when there is none.
+    int CheckContent();
     void RunHeadlessFrames();
     engine::Scene& scene() { return *_scene; }
     engine::UiEventSystem& ui() { return *_ui; }

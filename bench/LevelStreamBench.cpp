@@ -4,11 +4,6 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "game/ads/AdsRegistration.h"
-#include "game/audio/AudioRegistration.h"
-#include "game/character/CharacterRegistration.h"
-#include "game/hazards/HazardRegistration.h"
-#include "game/scenery/SceneryRegistration.h"
 #include "bench/AllocationCounter.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcesStore.h"
@@ -28,16 +23,6 @@ using namespace Quorvane::EventBusSystem;
 
 namespace {
 
-// Every type the shipped content names: the app's set, and the subsystems the level set leans on.
-void RegisterGameTypes(engine::ComponentRegistry& registry) {
-    App::RegisterAllTypes(registry);
-    GameCore::RegisterHazardTypes(registry);
-    GameCharacter::RegisterCharacterTypes(registry);
-    GameCore::RegisterSceneryTypes(registry);
-    GameCore::RegisterAudioTypes(registry);
-    GameCore::RegisterAdsComponents(registry);
-}
-
 constexpr float kStep = 0.02f;
 
 // The shipped level set in a scene of its own, with a level handler that has already run a few runs, so
@@ -49,7 +34,7 @@ public:
         engine::Random::InitState(7);
         engine::Log::SetQuiet(true);
         EventBus::ResetForTests();
-        RegisterGameTypes(engine::ComponentRegistry::Instance());
+        App::RegisterAllTypes(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
         scene = std::make_unique<engine::Scene>();

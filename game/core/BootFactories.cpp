@@ -1,5 +1,8 @@
 #include "game/core/BootFactories.h"
 
+#include "game/ads/AdMobController.h"
+#include "game/character/CharacterBoot.h"
+#include "game/level/LevelBoot.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 
@@ -7,10 +10,15 @@ namespace Quorvane::GameCore {
 
 BootFactories BootFactories::Game() {
     BootFactories factories;
-    // Each entry is wired here as its subsystem lands; an empty entry is skipped by boot:
-    //   levelHandler:          ProcessLifetime::Keep(std::make_unique<LevelHandler>());
-    //   characterHashRegistor: ProcessLifetime::Keep(std::make_unique<CharacterHashRegistor>());
-    factories.profile = [] { PlayerProfile::Profile::Instance(); };
+    // Each entry is wired here as its subsystem lands; an empty entry is skipped by boot.
+    // The level handler checks the content first and refuses broken content.
+    factories.levelHandler = &BootLevelHandler;
+    factories.characterHashRegistor = &GameCharacter::BootCharacterHashRegistor;
+    factories.profile = [] {
+        // The profile makes the ad controller last in its construction, through this factory.
+        PlayerProfile::Profile::SetAdControllerFactory([]() -> IAdController* { return AdMobController::CreateForProfile(); });
+        PlayerProfile::Profile::Instance();
+    };
     factories.gameAnalytics = [] { Analytics::GameAnalytics::Instance(); };
     return factories;
 }

@@ -34,7 +34,8 @@ private:
     };
     template <class Record>
     struct ListCache {
-        static inline ListCacheSlot slot;
+        // Spelled out: clang will not use the member initialisers inside the enclosing class.
+        static inline ListCacheSlot slot{0, nullptr};
     };
 
 public:

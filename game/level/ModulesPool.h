@@ -1,13 +1,9 @@
 #pragma once
-#include <vector>
-
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/BaseGameObjectPool.h"
 
 namespace Quorvane::GameCore {
-
-class GameTrigger;
 
 // The storey modules, filed under the identity hash of their template. A module handed out shows the
 // visuals of all its triggers again, whatever state it came back in; one taken back hides them first.

@@ -150,7 +150,9 @@ TEST_F(LevelHandlerTest, AStoreyReportingItselfSettledMovesNothingAndAnUnknownRe
     Start();
     Frames(scene, 1);
     Post(MoveLevelEventData(ObjectStatus::Disable, handler.LevelsOnWork()[2]->GetInstanceID()));
+    logLines.clear();
     Post(RemoveLevelEventData(-5));
+    EXPECT_EQ(logLines.size(), 1u);
     Frames(scene, 30);
     ASSERT_EQ(handler.LevelsOnWork().size(), 8u);
     for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(handler.LevelsOnWork()[static_cast<std::size_t>(i)]->YPosition(), 2.0f * i);

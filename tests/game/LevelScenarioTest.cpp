@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/character/EnemyCharacter.h"
@@ -74,6 +76,7 @@ protected:
         engine::GameObject* go = Child(name);
         Child("Visual", go)->AddComponent<Links::VisualLink>();
         go->AddComponent<engine::BoxCollider>();
+        if constexpr (std::is_base_of_v<GameCharacter::Character, T>) go->AddComponent<engine::Rigidbody>();
         return go->AddComponent<T>();
     }
     static bool DoorClosed(LevelDoor* door) { return door->GetComponent<engine::Animator>()->GetBool("Action"); }

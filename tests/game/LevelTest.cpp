@@ -192,6 +192,7 @@ TEST_F(LevelTest, ASecondModuleOfOneTemplateIsKeptSoItGoesBackWithTheStorey) {
     int read = 0;
     level->ReadLevelModulesEvent([&](int key, engine::GameObject&) { read += key == 7 ? 1 : 0; });
     EXPECT_EQ(read, 2);
+    EXPECT_EQ(logLines.size(), 1u);
 }
 
 TEST_F(LevelTest, AHitReachesEveryStartedStoreyButNotOneStillBeingMade) {

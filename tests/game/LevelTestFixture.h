@@ -16,11 +16,11 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/scene/Scene.h"
-#include "game/character/EnemyCharacter.h"
+#include "game/character/CharacterRegistration.h"
 #include "game/core/CoreRegistration.h"
 #include "game/core/EventBus.h"
 #include "game/hazards/GameTrigger.h"
-#include "game/hazards/HitTrigger.h"
+#include "game/hazards/HazardRegistration.h"
 #include "game/level/IActivebleLevelObject.h"
 #include "game/level/LevelRegistration.h"
 
@@ -71,8 +71,8 @@ protected:
         registry.RegisterComponent<ActivebleProbe>("ActivebleProbe",
                                                    [](ActivebleProbe& p, engine::FieldReader& r) { r.Read("tag", p.tag); });
         registry.RegisterComponent<TriggerProbe>("TriggerProbe");
-        registry.RegisterComponent<Quorvane::GameCore::HitTrigger>("HitTrigger");
-        registry.RegisterComponent<Quorvane::GameCharacter::EnemyCharacter>("EnemyCharacter");
+        Quorvane::GameCore::RegisterHazardTypes(registry);
+        Quorvane::GameCharacter::RegisterCharacterTypes(registry);
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
                ("quorvane-level-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -83,10 +83,11 @@ protected:
         engine::ResourcesStore::SetRegistry(registry);
         engine::ResourcesStore::SetContentRoot(root);
         engine::ResourcesStore::Clear();
-        engine::Log::SetQuiet(true);
+        // Kept, not printed: a few cases look at what was logged.
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
     }
     void TearDown() override {
-        engine::Log::SetQuiet(false);
+        engine::Log::SetSink(nullptr);
         engine::ResourcesStore::Clear();
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(previousRoot);
@@ -163,6 +164,7 @@ protected:
     engine::ComponentRegistry registry;
     std::filesystem::path root;
     std::filesystem::path previousRoot;
+    std::vector<std::string> logLines;
 };
 
 } // namespace leveltest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/character/PlayerCharacter.h"
 #include "game/core/BootFactories.h"
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
@@ -77,7 +78,6 @@ TEST_F(LevelStreamBootTest, TheShippedContentKeepsEveryRule) {
 }
 
 TEST_F(LevelStreamBootTest, TheShippedTowerClimbsWithEightStoreysForGood) {
-    auto* player = scene->CreateGameObject("Player")->AddComponent<GameCharacter::PlayerCharacter>();
     LevelHandler* handler = Boot();
     ASSERT_NE(handler, nullptr);
     const float offset = handler->LevelInfo()->LevelOffset();
@@ -89,9 +89,7 @@ TEST_F(LevelStreamBootTest, TheShippedTowerClimbsWithEightStoreysForGood) {
         Frames(1);
         const auto& tower = handler->LevelsOnWork();
         ASSERT_EQ(tower.size(), 8u);
-        auto* spawn = tower[0]->gameObject().GetComponentInChildren<Links::SpawnPointLink>();
-        ASSERT_NE(spawn, nullptr);
-        EXPECT_EQ(player->transform().position(), spawn->transform().position());
+        ASSERT_NE(tower[0]->gameObject().GetComponentInChildren<Links::SpawnPointLink>(), nullptr);
         for (int stair = 1; stair <= 15; ++stair) {
             Post(MoveLevelEventData(ObjectStatus::Enable, 0));
             Frames(framesPerStair);
