@@ -18,6 +18,9 @@ struct AppOptions {
     std::string contentDir;
     std::string screenshotPath;
     bool checkContent = false;
+    std::string adsSettings;
+    std::vector<std::string> timeServers;
+    bool offline = false;
 };
 
 } // namespace Quorvane::App

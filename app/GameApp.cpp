@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/LocalAdNetwork.h"
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
@@ -20,10 +22,17 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "game/ads/InternetGameConection.h"
 #include "game/core/EventBus.h"
 #include "game/core/GameStartHandler.h"
 #include "game/core/IEventHolder.h"
 #include "game/level/LevelContentChecker.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiPainter.h"
+
+#ifdef QUORVANE_HAS_WINDOW
+#include "platform/sdl/WindowedFrontEnd.h"
+#endif
 
 namespace Quorvane::App {
 namespace {
@@ -48,12 +57,21 @@ GameApp::~GameApp() {
     EventBusSystem::EventBus::Instance().SetPostObserver({});
     engine::PlayerPrefs::SetWriteObserver({});
     engine::AnalyticsService::SetEventObserver({});
+    engine::AdNetwork::SetNotificationObserver({});
+    engine::AdNetwork::Install(nullptr);
 }
 
 void GameApp::InstallServices() {
     std::filesystem::path dataDir = _options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir);
     engine::PlayerPrefs::Install(engine::SqliteKeyValueStore::OpenInDirectory(dataDir));
     engine::AnalyticsService::Install(std::make_unique<engine::JsonLinesAnalyticsService>(dataDir));
+
+    auto ads = engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
+    // Headless, nobody is there to press close: an ad plays to its end unless the script closes it.
+    ads.autoClose = _options.headless;
+    engine::AdNetwork::Install(std::make_unique<engine::LocalAdNetwork>(std::move(ads)));
+    if (_options.offline) GameCore::InternetGameConection::SetAddressOverride(std::vector<std::string>{});
+    else if (!_options.timeServers.empty()) GameCore::InternetGameConection::SetAddressOverride(_options.timeServers);
 }
 
 void GameApp::InstallTrace() {
@@ -66,6 +84,7 @@ void GameApp::InstallTrace() {
         else if (s) _trace.StoreString(key, *s);
     });
     engine::AnalyticsService::SetEventObserver([this](std::string_view name) { _trace.Analytics(name); });
+    engine::AdNetwork::SetNotificationObserver([this](std::string_view format, std::string_view event) { _trace.Ad(format, event); });
 }
 
 void GameApp::Boot() {
@@ -83,6 +102,7 @@ void GameApp::Boot() {
     _scene = std::make_unique<engine::Scene>();
     _ui = std::make_unique<engine::UiEventSystem>(*_scene);
     _scene->inputStage = [this] {
+        DispatchScriptActions();
         engine::Input& input = engine::Input::Main();
         _ui->ProcessInput(input);
         for (const auto& key : input.keyEvents()) Key(key.name());
@@ -107,7 +127,7 @@ void GameApp::DispatchScriptActions() {
         case engine::ScriptActionKind::Click: taken = Click(action.argument); break;
         case engine::ScriptActionKind::Key: taken = Key(action.argument); break;
         case engine::ScriptActionKind::AdClose:
-            engine::Log::Warning(fmt::format("script line {}: no advertisement is showing", action.line));
+            if (auto* local = engine::AdNetwork::Local()) taken = local->PressClose();
             break;
         }
         if (!taken) engine::Log::Warning(fmt::format("script line {}: refused", action.line));
@@ -131,7 +151,6 @@ void GameApp::RunHeadlessFrames() {
     const bool unlimited = !_options.frames && !_options.seconds;
     while (!ShouldStop(framesRun)) {
         if (unlimited && framesRun >= static_cast<long long>(10 * _options.fps) && (!_script || _script->Finished())) break;
-        DispatchScriptActions();
         _scene->Tick(dt);
         ++framesRun;
     }
@@ -151,9 +170,39 @@ int GameApp::CheckContent() {
     return 3;
 }
 
+int GameApp::RunWindowed() {
+#ifdef QUORVANE_HAS_WINDOW
+    platform::WindowOptions window;
+    window.screenshotPath = _options.screenshotPath;
+    if (_options.seconds) window.seconds = *_options.seconds;
+    if (_options.frames) window.frames = *_options.frames;
+    window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
+    engine::UiDrawList drawList;
+    window.paintOverlay = [this, &drawList](engine::ICanvas2D& canvas) {
+        if (!_ui) return;
+        _ui->BuildDrawList(drawList);
+        engine::UiPainter::Paint(drawList, canvas);
+    };
+    // The window opens before the scene is built, so that sounds played on creation are heard
+    // and a missing display is reported before any work.
+    platform::WindowedFrontEnd frontEnd;
+    std::string error;
+    if (!frontEnd.Open(window, error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+        return 5;
+    }
+    Boot();
+    return frontEnd.Run(*_scene);
+#else
+    std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
+    return 5;
+#endif
+}
+
 int GameApp::Run() {
     try {
         if (_options.checkContent) return CheckContent();
+        if (!_options.headless) return RunWindowed();
         Boot();
         RunHeadlessFrames();
     } catch (const engine::ContentError& e) {
@@ -164,6 +213,9 @@ int GameApp::Run() {
         return 4;
     } catch (const engine::InputScriptError& e) {
         std::fprintf(stderr, "quorvane: script error: %s\n", e.what());
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "quorvane: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvane: error: %s\n", e.what());

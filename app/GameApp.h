@@ -23,6 +23,7 @@ public:
     void Boot();
     // Reports every broken content rule on stderr; 0 when there is none.
     int CheckContent();
+    int RunWindowed();
     void RunHeadlessFrames();
     engine::Scene& scene() { return *_scene; }
     engine::UiEventSystem& ui() { return *_ui; }

@@ -2,6 +2,7 @@
 #include "engine/content/EngineComponents.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/ads/AdsRegistration.h"
 #include "game/audio/AudioRegistration.h"
 #include "game/character/CharacterRegistration.h"
 #include "game/core/CoreRegistration.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes(engine::ComponentRegistry& registry) {
     UI::RegisterUiTypes(registry);
     GameCore::RegisterAudioTypes(registry);
     GameCore::RegisterSceneryTypes(registry);
+    GameCore::RegisterAdsComponents(registry);
 }
 
 } // namespace Quorvane::App

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame as PNG");
     cli.add_flag("--check-content", options.checkContent, "Check the content and exit");
+    cli.add_option("--ads", options.adsSettings, "Local ad network behaviour, e.g. fill=1,latency=0.5");
+    auto* timeServers = cli.add_option("--time-server", options.timeServers, "Server for the clock check (repeatable); replaces the authored list")
+                            ->allow_extra_args(false);
+    cli.add_flag("--offline", options.offline, "No clock servers at all: play offline")->excludes(timeServers);
     CLI11_PARSE(cli, argc, argv);
 
     Quorvane::App::GameApp app(options);
