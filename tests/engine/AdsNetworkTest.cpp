@@ -35,8 +35,8 @@ protected:
         Time::Reset();
     }
 
-    LocalAdNetwork& Install(const std::string& spec, bool autoClose = true) {
-        LocalAdNetworkOptions options = LocalAdNetworkOptions::Parse(spec);
+    LocalAdNetwork& Install(const std::string& settings, bool autoClose = true) {
+        LocalAdNetworkOptions options = LocalAdNetworkOptions::Parse(settings);
         options.autoClose = autoClose;
         auto owned = std::make_unique<LocalAdNetwork>(options);
         LocalAdNetwork& network = *owned;
@@ -93,13 +93,13 @@ TEST(LocalAdNetworkOptionsTest, ReadsEverySettingAndDefaultsTheRest) {
 }
 
 TEST(LocalAdNetworkOptionsTest, RefusesWhatItCannotReadNamingThePair) {
-    for (const char* spec : {"fill=2", "fill=-0.1", "fill=lots", "latency=", "latency=1s", "speed=3", "fill",
+    for (const char* settings : {"fill=2", "fill=-0.1", "fill=lots", "latency=", "latency=1s", "speed=3", "fill",
                              "fail=", "fail=rewarded:1.5", "fail=rewarded:-1", "init=sometimes", "duration=nan"}) {
         try {
-            LocalAdNetworkOptions::Parse(spec);
-            ADD_FAILURE() << spec << " was taken";
+            LocalAdNetworkOptions::Parse(settings);
+            ADD_FAILURE() << settings << " was taken";
         } catch (const std::invalid_argument& e) {
-            const std::string pair = std::string(spec).substr(0, std::string(spec).find(','));
+            const std::string pair = std::string(settings).substr(0, std::string(settings).find(','));
             EXPECT_NE(std::string(e.what()).find(pair), std::string::npos) << e.what();
         }
     }
@@ -142,8 +142,8 @@ TEST_F(LocalAdNetworkTest, FailuresFollowTheRulesByFormatAndAdUnit) {
 }
 
 TEST_F(LocalAdNetworkTest, APartialFillReplaysWithTheSeedAndAFullOneDrawsNothing) {
-    auto outcomes = [this](const std::string& spec) {
-        LocalAdNetwork& network = Install(spec);
+    auto outcomes = [this](const std::string& settings) {
+        LocalAdNetwork& network = Install(settings);
         auto ad = network.CreateBanner("unit", engine::AdSize::FullWidthAdaptive(), engine::AdPosition::Bottom);
         std::string result;
         ad->LoadedEvent.Add([&result] { result += 'L'; });

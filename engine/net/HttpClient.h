@@ -1,0 +1,54 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/HttpGetOptions.h"
+#include "engine/net/HttpRequest.h"
+
+namespace engine {
+
+// HTTP GET over libcurl, on a worker thread of the client's own, so the frame never waits for a
+// network. Many requests run at once; each ends within its time-outs. TLS certificates and host
+// names are always verified, only http and https are spoken, and redirects are not followed (the
+// first answer is the answer). The response keeps the status and headers; the body is not read.
+//
+// Main thread: Get, then poll IsDone() of the request once a frame and read its Response().
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The process's client, started on first use.
+    static HttpClient& Default();
+
+    std::shared_ptr<HttpRequest> Get(std::string url, HttpGetOptions options = {});
+
+    // Requests taken and not yet done or abandoned.
+    int InFlight() const;
+    // Blocks until nothing is in flight, or `limit` has passed; whether it got there. For tests and
+    // tools that need an answer before going on; the game never waits.
+    bool WaitUntilIdle(std::chrono::milliseconds limit) const;
+
+private:
+    struct Transfer;
+    void Run();
+    void Finish(Transfer& transfer, int code);
+
+    void* _multi = nullptr;  // CURLM*
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _idle;
+    std::vector<std::shared_ptr<HttpRequest>> _incoming;
+    int _inFlight = 0;
+    bool _stopping = false;
+    std::string _noProxy;
+    std::thread _worker;
+};
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#include "game/ads/InternetGameConection.h"
+
+#include <memory>
+
+#include "engine/content/FieldReader.h"
+#include "engine/log/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpDate.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/ads/LocalTimeText.h"
+#include "game/core/EventBusHelpers.h"
+
+namespace Quorvane::GameCore {
+
+using namespace std::chrono;
+
+engine::ObjectRef<InternetGameConection> InternetGameConection::_instance;
+
+namespace {
+std::optional<std::vector<std::string>>& AddressOverride() {
+    static std::optional<std::vector<std::string>> addresses;
+    return addresses;
+}
+} // namespace
+
+InternetGameConection* InternetGameConection::Instance() { return _instance.Get(); }
+
+void InternetGameConection::SetAddressOverride(std::optional<std::vector<std::string>> addresses) {
+    AddressOverride() = std::move(addresses);
+}
+
+void InternetGameConection::ReadFields(InternetGameConection& checker, engine::FieldReader& reader) {
+    reader.Read("uris", checker.uris);
+    reader.Read("_connectTimeout", checker._connectTimeout);
+    reader.Read("_requestTimeout", checker._requestTimeout);
+}
+
+void InternetGameConection::SetTimeouts(double connectTimeout, double requestTimeout) {
+    _connectTimeout = connectTimeout;
+    _requestTimeout = requestTimeout;
+}
+
+void InternetGameConection::Awake() {
+    _instance = this;
+    // The authored fields are in by now; the command line has the last word.
+    if (const auto& addresses = AddressOverride()) uris = *addresses;
+}
+
+void InternetGameConection::Start() {
+    // The one scene is never unloaded, so the checker lives as long as the game without more ado.
+    EventBusSystem::Subscribe<EventBusSystem::StartGameFadeScreenEventData>(
+        this, &InternetGameConection::InternetCheckEventCallback);
+}
+
+void InternetGameConection::InternetCheckEventCallback(EventBusSystem::StartGameFadeScreenEventData) {
+    StartCoroutine(CheckInternetConection());
+}
+
+sys_seconds InternetGameConection::DeviceNow() const {
+    if (_deviceClock) return _deviceClock();
+    return floor<seconds>(system_clock::now());
+}
+
+engine::Coroutine InternetGameConection::CheckInternetConection() {
+    ++_checksRunning;
+    co_await engine::WaitForSeconds(1);
+    // A copy: the list may change while this check waits for its servers.
+    const std::vector<std::string> addresses = uris;
+    const engine::HttpGetOptions options{_connectTimeout, _requestTimeout};
+    for (const std::string& address : addresses) {
+        std::shared_ptr<engine::HttpRequest> request = engine::HttpClient::Default().Get(address, options);
+        while (!request->IsDone()) co_await engine::WaitForNextFrame();
+        const engine::HttpResponse& response = request->Response();
+        if (!response.networkError) {
+            _isConection = true;
+            const std::string* date = response.FindHeader("date");
+            std::optional<sys_seconds> serverTime = date ? engine::HttpDate::Parse(*date) : std::nullopt;
+            _serverTime = serverTime ? *serverTime : DeviceNow();
+            --_checksRunning;
+            co_return;
+        }
+        _isConection = false;
+    }
+    --_checksRunning;
+}
+
+bool InternetGameConection::CheckNextFreeCoinTime() {
+    if (engine::PlayerPrefs::HasKey(NextTimeRewardKey)) {
+        const std::string text = engine::PlayerPrefs::GetString(NextTimeRewardKey);
+        if (std::optional<sys_seconds> next = LocalTimeText::Parse(text)) {
+            // The timer is only ever armed five minutes ahead of a server time, and server time goes
+            // forward: a time further ahead than that came from a clock that lied (a server's date,
+            // or the device's). Honoured, it would hold the gift back until that day comes.
+            const bool fromALyingClock = _serverTime != MinimumServerTime && *next > _serverTime + FreeCoinInterval;
+            if (fromALyingClock)
+                engine::Log::Warning("the next free-coin time '" + text + "' lies beyond any server time; the gift counts as due");
+            else if (_serverTime < *next)
+                return false;
+        } else {
+            // Whatever wrote it (another build, a hand-edited store), it is no time: the gift is due.
+            engine::Log::Warning("the next free-coin time '" + text + "' is unreadable; the gift counts as due");
+        }
+    }
+    engine::PlayerPrefs::SetString(NextTimeRewardKey, LocalTimeText::Format(_serverTime + FreeCoinInterval));
+    return _isConection;
+}
+
+} // namespace Quorvane::GameCore
