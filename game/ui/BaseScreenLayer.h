@@ -16,7 +16,7 @@ template <class T>
 class BaseScreenLayer : public engine::Component {
 public:
     void Awake() override {
-        if (auto* link = gameObject().GetComponentInChildren<Links::VisualLink>()) {
+        if (auto* link = gameObject().template GetComponentInChildren<Links::VisualLink>()) {
             visualUI = &link->gameObject();
         } else {
             // Authored content always has one; without it the screen simply never shows.

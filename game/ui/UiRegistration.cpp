@@ -2,17 +2,29 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/ui/AnimationButton.h"
+#include "game/ui/BuyCharacterButton.h"
+#include "game/ui/ChangeCharacterButton.h"
+#include "game/ui/CharacterImageData.h"
 #include "game/ui/CheatButton.h"
 #include "game/ui/Coins.h"
 #include "game/ui/ConfirmTapButtton.h"
+#include "game/ui/DefeatPanelScreen.h"
+#include "game/ui/FreeCoinButton.h"
+#include "game/ui/FreeCoinScreenLayer.h"
 #include "game/ui/InfoPanelScreen.h"
 #include "game/ui/InputAreaHandler.h"
 #include "game/ui/LoadScreen.h"
+#include "game/ui/NoCoinsPanelScreen.h"
+#include "game/ui/PlayButton.h"
+#include "game/ui/RateUsScreenLayer.h"
+#include "game/ui/ReturnOutDefeatPanelMainMenuButton.h"
 #include "game/ui/Score.h"
 #include "game/ui/ScoreBest.h"
+#include "game/ui/SettingLayerScreen.h"
 #include "game/ui/SimpleButton.h"
 #include "game/ui/StartButton.h"
 #include "game/ui/StartGameFadeScreen.h"
+#include "game/ui/StartScreen.h"
 
 namespace Quorvane::UI {
 
@@ -30,6 +42,21 @@ void RegisterUiTypes(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<Score>("Score");
     registry.RegisterComponent<ScoreBest>("ScoreBest");
     registry.RegisterComponent<StartGameFadeScreen>("StartGameFadeScreen");
+
+    registry.RegisterEnum<ButtonDirection>(
+        {{"None", ButtonDirection::None}, {"Left", ButtonDirection::Left}, {"Right", ButtonDirection::Right}});
+    registry.RegisterRecord<Data::CharacterImageData>("CharacterImageData", &Data::CharacterImageData::ReadFields);
+    registry.RegisterComponent<PlayButton>("PlayButton");
+    registry.RegisterComponent<BuyCharacterButton>("BuyCharacterButton");
+    registry.RegisterComponent<ChangeCharacterButton>("ChangeCharacterButton", &ChangeCharacterButton::ReadFields);
+    registry.RegisterComponent<StartScreen>("StartScreen", &StartScreen::ReadFields);
+    registry.RegisterComponent<ReturnOutDefeatPanelMainMenuButton>("ReturnOutDefeatPanelMainMenuButton");
+    registry.RegisterComponent<DefeatPanelScreen>("DefeatPanelScreen", &DefeatPanelScreen::ReadFields);
+    registry.RegisterComponent<NoCoinsPanelScreen>("NoCoinsPanelScreen");
+    registry.RegisterComponent<FreeCoinButton>("FreeCoinButton");
+    registry.RegisterComponent<FreeCoinScreenLayer>("FreeCoinScreenLayer", &FreeCoinScreenLayer::ReadFields);
+    registry.RegisterComponent<SettingLayerScreen>("SettingLayerScreen", &SettingLayerScreen::ReadFields);
+    registry.RegisterComponent<RateUsScreenLayer>("RateUsScreenLayer", &RateUsScreenLayer::ReadFields);
 }
 
 } // namespace Quorvane::UI

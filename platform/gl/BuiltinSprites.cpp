@@ -12,30 +12,43 @@ using engine::Vector2;
 namespace {
 constexpr Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
-// A wooden frame with a light inner bevel; the picture goes inside [inset, size - inset].
+// A wooden frame with a darker inner lip; the picture goes inside [inset, size - inset].
 void Frame(SpritePainter& p, float inset) {
     float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
     p.RoundedRect(0, 0, w, h, 10, Rgb(120, 74, 42));
-    p.RoundedRect(3, 3, w - 3, h - 3, 8, Rgb(163, 106, 60));
+    p.RoundedRect(3, 3, w - 3, h - 3, 8, Rgb(170, 112, 64));
     p.RoundedRect(inset - 3, inset - 3, w - inset + 3, h - inset + 3, 4, Rgb(96, 58, 33));
 }
 
-SpriteImage Sunset() {
-    SpritePainter p(192, 144);
-    Frame(p, 14);
+// Picture shapes are painted freely and then cut to the frame's opening.
+SpriteImage Framed(const char* name, void (*paint)(SpritePainter&)) {
+    const float inset = 14;
+    SpritePainter frame(192, 144);
+    Frame(frame, inset);
+    SpritePainter picture(192, 144);
+    paint(picture);
+    picture.Mask([&](float x, float y) {
+        float w = static_cast<float>(picture.width()), h = static_cast<float>(picture.height());
+        return (x >= inset && y >= inset && x <= w - inset && y <= h - inset) ? 1.0f : 0.0f;
+    });
+    frame.Draw(picture);
+    // A soft inner shadow along the top edge of the opening.
+    SpritePainter shade(192, 144);
+    shade.VerticalGradient(inset, inset, 192 - inset, inset + 8, Rgb(40, 20, 10, 0.35f), Rgb(40, 20, 10, 0));
+    frame.Draw(shade);
+    return frame.Finish(name);
+}
+
+void PaintSunset(SpritePainter& p) {
     p.VerticalGradient(14, 14, 178, 130, Rgb(255, 140, 105), Rgb(255, 214, 140));
     p.Circle(120, 80, 24, Rgb(255, 246, 200));
     p.Triangle({6, 130}, {70, 56}, {130, 130}, Rgb(126, 84, 140));
     p.Triangle({60, 130}, {128, 70}, {186, 130}, Rgb(96, 64, 122));
     p.Triangle({70, 56}, {80, 67}, {60, 67}, Rgb(245, 230, 245));
     p.VerticalGradient(14, 112, 178, 130, Rgb(70, 48, 100), Rgb(52, 36, 78));
-    Frame(p, 14);
-    return p.Finish("Cartoon_Sunset");
 }
 
-SpriteImage Sea() {
-    SpritePainter p(192, 144);
-    Frame(p, 14);
+void PaintSea(SpritePainter& p) {
     p.VerticalGradient(14, 14, 178, 86, Rgb(120, 196, 250), Rgb(200, 236, 255));
     p.Ellipse(52, 40, 22, 10, Rgb(255, 255, 255, 0.95f));
     p.Ellipse(70, 36, 16, 9, Rgb(255, 255, 255, 0.95f));
@@ -47,13 +60,9 @@ SpriteImage Sea() {
     p.Triangle({88, 92}, {104, 40}, {104, 92}, Rgb(250, 250, 245));
     p.Triangle({108, 92}, {108, 50}, {128, 92}, Rgb(240, 90, 80));
     p.Line({106, 38}, {106, 93}, 3, Rgb(110, 70, 40));
-    Frame(p, 14);
-    return p.Finish("Cartoon_Sea");
 }
 
-SpriteImage Hills() {
-    SpritePainter p(192, 144);
-    Frame(p, 14);
+void PaintHills(SpritePainter& p) {
     p.VerticalGradient(14, 14, 178, 130, Rgb(150, 214, 255), Rgb(226, 246, 255));
     p.Circle(150, 40, 14, Rgb(255, 220, 90));
     p.Circle(44, 150, 70, Rgb(120, 200, 100));
@@ -65,13 +74,9 @@ SpriteImage Hills() {
     p.Circle(122, 96, 4, Rgb(255, 120, 140));
     p.Circle(134, 104, 4, Rgb(255, 230, 110));
     p.Circle(110, 108, 4, Rgb(255, 255, 255));
-    Frame(p, 14);
-    return p.Finish("Cartoon_Hills");
 }
 
-SpriteImage Night() {
-    SpritePainter p(192, 144);
-    Frame(p, 14);
+void PaintNight(SpritePainter& p) {
     p.VerticalGradient(14, 14, 178, 130, Rgb(28, 34, 88), Rgb(70, 66, 140));
     const Vector2 stars[] = {{30, 30}, {60, 48}, {92, 26}, {150, 70}, {168, 30}, {40, 70}, {120, 44}};
     for (Vector2 s : stars) p.Circle(s.x, s.y, 1.8f, Rgb(255, 250, 220));
@@ -86,8 +91,6 @@ SpriteImage Night() {
     p.RoundedRect(88, 100, 104, 130, 7, Rgb(255, 206, 110));
     p.RoundedRect(58, 80, 66, 90, 3, Rgb(255, 214, 120));
     p.RoundedRect(126, 80, 134, 90, 3, Rgb(255, 214, 120));
-    Frame(p, 14);
-    return p.Finish("Cartoon_Night");
 }
 
 // Arch-topped shape: a half circle of `radius` centred at (64, 64) over a rectangle down to the bottom.
@@ -137,7 +140,7 @@ SpriteImage Star() {
         float r = i % 2 ? inner : outer;
         pts[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
     }
-    for (int i = 0; i < 10; ++i) p.Triangle({cx, cy}, pts[i], pts[(i + 1) % 10], Color::White());
+    p.Polygon(pts, 10, Color::White());
     return p.Finish("Star");
 }
 
@@ -214,10 +217,10 @@ void PaintBuiltinSprites(std::vector<SpriteImage>& out) {
     out.push_back(Door());
     out.push_back(Coin());
     out.push_back(Crate());
-    out.push_back(Sunset());
-    out.push_back(Sea());
-    out.push_back(Hills());
-    out.push_back(Night());
+    out.push_back(Framed("Cartoon_Sunset", PaintSunset));
+    out.push_back(Framed("Cartoon_Sea", PaintSea));
+    out.push_back(Framed("Cartoon_Hills", PaintHills));
+    out.push_back(Framed("Cartoon_Night", PaintNight));
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/gl/BuiltinSprites.h"
+#include "platform/gl/UiIcons.h"
 
 namespace platform {
 using namespace platform::gl;
@@ -104,22 +105,20 @@ out vec4 fragColor;
 float Shadow() {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadowStrength <= 0.0 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    // Five filtered taps: soft edges without a blur pass.
-    float lit = texture(uShadowMap, s) * 0.36;
-    lit += texture(uShadowMap, s + vec3(-t, -t, 0.0)) * 0.16;
-    lit += texture(uShadowMap, s + vec3(t, -t, 0.0)) * 0.16;
-    lit += texture(uShadowMap, s + vec3(-t, t, 0.0)) * 0.16;
-    lit += texture(uShadowMap, s + vec3(t, t, 0.0)) * 0.16;
+    float lit = texture(uShadowMap, s);
     return mix(1.0, lit, uShadowStrength);
 }
 void main() {
     vec3 n = normalize(vNormal);
     vec4 tex = texture(uAtlas, vUv);
     vec3 base = ToLinear(vColor.rgb * tex.rgb);
-    float sun = SoftDiffuse(n) * Shadow();
+    // Faces turned from the sun are dark already; testing them against the shadow map would only
+    // show its texels (acne) along the terminator.
+    float facing = smoothstep(0.0, 0.3, dot(n, -uLightDirection));
+    float sun = SoftDiffuse(n) * mix(1.0, Shadow(), facing);
     vec3 v = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float rim = edge * edge * edge;
     vec3 light = Ambient(n) + ToLinear(uLightColor) * sun;
     vec3 color = base * light + ToLinear(uSkyColor) * rim * 0.18 + ToLinear(vEmissive);
     fragColor = vec4(ToDisplay(Fogged(color, vWorld)), 1.0);
@@ -227,8 +226,8 @@ std::string Compose(const char* precision, const char* shared, const char* body)
 }
 
 constexpr const char* kFragmentPrecision = "precision highp float;\nprecision highp sampler2DShadow;\n";
-constexpr float kShadowHalfSize = 16.0f;
-constexpr float kShadowDepth = 120.0f;
+constexpr float kShadowHalfSize = 14.0f;
+constexpr float kShadowDepth = 80.0f;
 
 void Store(float* dst, Vector3 v) {
     dst[0] = v.x;
@@ -276,10 +275,13 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {_spriteVao, _emptyVao};
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
-    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
-    if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    for (GLuint f : _shadowFbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint t : _shadowTextures)
+        if (t) glDeleteTextures(1, &t);
     if (_msaaFbo) glDeleteFramebuffers(1, &_msaaFbo);
-    GLuint rbs[] = {_msaaColor, _msaaDepth};
+    if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+    GLuint rbs[] = {_msaaColor, _msaaDepth, _resolveColor};
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
 }
@@ -300,7 +302,11 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
 
     std::vector<SpriteImage> images;
     PaintBuiltinSprites(images);
-    if (!options.spriteDirectory.empty()) GlSpriteAtlas::LoadDirectory(options.spriteDirectory, images);
+    PaintUiIcons(images);
+    if (!options.contentDirectory.empty()) {
+        GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", images);
+        GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", images);
+    }
     if (!_atlas.Build(images, error)) return false;
     if (!_text.Load(options.fontPath, error)) return false;
     if (!_canvas.Initialize(options.gles, _atlas, _text, error)) return false;
@@ -338,35 +344,48 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     glGenVertexArrays(1, &_emptyVao);
     glBindVertexArray(0);
 
-    // Shadow map: a depth texture compared in the sampler, filtered for soft edges.
+    // Shadow maps: depth textures compared in the sampler, filtered for soft edges. Two of them,
+    // used on alternate frames, so that drawing this frame's map need not wait for the GPU to
+    // finish reading the last one (a tiled software rasterizer otherwise stalls the whole frame).
     if (options.shadowMapSize > 0) {
-        glGenTextures(1, &_shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            engine::Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
-            glDeleteFramebuffers(1, &_shadowFbo);
-            _shadowFbo = 0;
+        for (std::size_t i = 0; i < _shadowFbos.size(); ++i) {
+            glGenTextures(1, &_shadowTextures[i]);
+            glBindTexture(GL_TEXTURE_2D, _shadowTextures[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &_shadowFbos[i]);
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbos[i]);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTextures[i], 0);
+            GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                engine::Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
+                _shadowsAvailable = false;
+            }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        _shadowsAvailable = false;
     }
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    _samples = options.samples > 1 ? std::min(options.samples, static_cast<int>(maxSamples)) : 0;
+    int samples = options.samples;
+    if (samples < 0) {
+        // Multisampling is nearly free on a GPU and costs a software rasterizer several times the frame.
+        bool software = _rendererName.find("llvmpipe") != std::string::npos ||
+                        _rendererName.find("softpipe") != std::string::npos ||
+                        _rendererName.find("SwiftShader") != std::string::npos;
+        samples = software ? 0 : 4;
+    }
+    _samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (_samples < 2) _samples = 0;
 
     for (auto& bucket : _buckets) bucket.reserve(512);
@@ -584,7 +603,7 @@ void GlRenderer::AddParticles(const engine::ParticleSystem& system) {
         float travelled = speed * (1 - std::exp(-drag * age)) / drag;
         Vector3 p = origin + dir.Normalized() * travelled + Vector3{0, -1.6f * age * age * scale, 0};
         float k = age / life;
-        float size = (0.14f + 0.14f * Unit(state)) * scale * (1 - 0.5f * k);
+        float size = (0.2f + 0.18f * Unit(state)) * scale * (1 - 0.5f * k);
         // Effects with a colour of their own use it; the others sparkle in warm white and gold.
         Color c = ColorFieldOf(system, Color{warm.r + (gold.r - warm.r) * Unit(state), warm.g + (gold.g - warm.g) * Unit(state),
                                              warm.b + (gold.b - warm.b) * Unit(state), 1});
@@ -670,7 +689,14 @@ void GlRenderer::SetupShadow() {
 
 void GlRenderer::UploadMeshes() {
     _upload.clear();
+    const Vector3 eye = _view.position, ahead = _view.forward;
+    auto depth = [eye, ahead](const MeshInstance& m) {
+        return (m.row0[3] - eye.x) * ahead.x + (m.row1[3] - eye.y) * ahead.y + (m.row2[3] - eye.z) * ahead.z;
+    };
     for (std::size_t b = 0; b < _buckets.size(); ++b) {
+        // Near first: the depth test then rejects hidden pixels before they are shaded.
+        std::sort(_buckets[b].begin(), _buckets[b].end(),
+                  [&depth](const MeshInstance& x, const MeshInstance& y) { return depth(x) < depth(y); });
         _bucketStart[b] = _upload.size();
         _upload.insert(_upload.end(), _buckets[b].begin(), _buckets[b].end());
     }
@@ -701,7 +727,9 @@ void GlRenderer::DrawMeshes(bool shadowPass) {
 }
 
 void GlRenderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the meshes at the far plane, so only the pixels they left show sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -768,9 +796,10 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     SetupShadow();
     UploadMeshes();
 
-    const bool shadows = _shadowFbo && _sun.shadows && _sun.shadowStrength > 0 && !_upload.empty();
+    const bool shadows = _shadowsAvailable && _sun.shadows && _sun.shadowStrength > 0 && !_upload.empty();
+    _shadowIndex = (_shadowIndex + 1) % _shadowFbos.size();
     if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbos[_shadowIndex]);
         glViewport(0, 0, _options.shadowMapSize, _options.shadowMapSize);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -779,7 +808,7 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
+        glPolygonOffset(2.5f, 8.0f);
         _shadowShader.Use();
         glUniformMatrix4fv(_shadowShader.Uniform("uLightViewProjection"), 1, GL_FALSE, _sun.viewProjection.m);
         DrawMeshes(true);
@@ -792,7 +821,6 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     glDepthMask(GL_TRUE);
     glClearColor(_view.skyBottom.r, _view.skyBottom.g, _view.skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky();
 
     auto lightUniforms = [&](const GlShader& s) {
         glUniform3f(s.Uniform("uLightDirection"), _sun.direction.x, _sun.direction.y, _sun.direction.z);
@@ -818,17 +846,18 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         glUniformMatrix4fv(_meshShader.Uniform("uViewProjection"), 1, GL_FALSE, _view.viewProjection.m);
         glUniformMatrix4fv(_meshShader.Uniform("uLightViewProjection"), 1, GL_FALSE, _sun.viewProjection.m);
         float texel = 2 * kShadowHalfSize / static_cast<float>(std::max(1, _options.shadowMapSize));
-        glUniform1f(_meshShader.Uniform("uNormalBias"), texel * 1.5f);
+        glUniform1f(_meshShader.Uniform("uNormalBias"), texel * 2.5f);
         glUniform1f(_meshShader.Uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, _options.shadowMapSize)));
         glUniform1f(_meshShader.Uniform("uShadowStrength"), shadows ? _sun.shadowStrength : 0.0f);
         lightUniforms(_meshShader);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTextures[_shadowIndex] : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _atlas.texture());
         DrawMeshes(false);
         glDisable(GL_CULL_FACE);
     }
+    DrawSky();
 
     if (!_sprites.empty()) {
         _spriteShader.Use();
@@ -836,12 +865,38 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         DrawSprites();
     }
 
-    if (_samples) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+    if (_samples) Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Resolve() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+    if (!_resolveInSteps) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // GL ES resolves only between identical formats, and the window's may lack alpha or differ
+        // otherwise: then go through a plain buffer of our own, whose copy may convert.
+        if (glGetError() == GL_NO_ERROR) return;
+        _resolveInSteps = true;
+        engine::Log::Info("resolving multisampling in two steps");
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!_resolveFbo || _resolveWidth != _width || _resolveHeight != _height) {
+        if (!_resolveFbo) {
+            glGenFramebuffers(1, &_resolveFbo);
+            glGenRenderbuffers(1, &_resolveColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, _width, _height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+        _resolveWidth = _width;
+        _resolveHeight = _height;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::BeginOverlay() {

@@ -27,12 +27,15 @@ namespace platform {
 struct RendererOptions {
     // Shaders for GL ES 3 (true) or desktop GL 3.3 core (false).
     bool gles = false;
-    // PNG files here join (and override) the built-in sprites; empty for none.
-    std::string spriteDirectory;
+    // The content folder: PNG files in its sprites/ and textured atlases in its atlas/ join (and
+    // replace by name) the built-in pictures. Empty for the built-in ones alone.
+    std::string contentDirectory;
     std::string fontPath = GlText::DefaultFontPath;
-    // Multisampling of the 3D view; 0 or 1 for none. Falls back to none where unsupported.
-    int samples = 4;
-    int shadowMapSize = 2048;
+    // Multisampling of the 3D view; 0 or 1 for none, -1 for 4 on a GPU and none on a software
+    // rasterizer. Falls back to none where unsupported.
+    int samples = -1;
+    // Texels a side of the sun's shadow map; 0 for no shadows.
+    int shadowMapSize = 1024;
 };
 
 // Frame statistics, for the benchmark and the debug overlay.
@@ -45,7 +48,8 @@ struct RenderStats {
 
 // Draws what the engine scene holds: the sky gradient of the camera, lit and shadowed meshes,
 // sprites, particle effects, and then the 2D overlay through the canvas. Nothing is allocated
-// per frame once the buffers have grown to the scene's size.
+// per frame once the buffers have grown to the scene's size. Destroy it while its context is still
+// current: it gives its GL objects back.
 class GlRenderer {
 public:
     GlRenderer() = default;
@@ -69,6 +73,8 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     const RenderStats& stats() const { return _stats; }
+    // Multisampling in use (0 for none).
+    int samples() const { return _samples; }
     const std::string& rendererName() const { return _rendererName; }
 
 private:
@@ -113,6 +119,7 @@ private:
     void DrawSky();
     void DrawSprites();
     void EnsureTargets(int width, int height);
+    void Resolve();
 
     RendererOptions _options;
     std::string _rendererName;
@@ -123,8 +130,13 @@ private:
     GlShader _meshShader, _shadowShader, _skyShader, _spriteShader;
     GLuint _instanceBuffer = 0, _spriteBuffer = 0, _quadBuffer = 0;
     GLuint _spriteVao = 0, _emptyVao = 0;
-    GLuint _shadowFbo = 0, _shadowTexture = 0;
+    std::array<GLuint, 2> _shadowFbos{}, _shadowTextures{};
+    std::size_t _shadowIndex = 0;
+    bool _shadowsAvailable = true;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
+    GLuint _resolveFbo = 0, _resolveColor = 0;
+    int _resolveWidth = 0, _resolveHeight = 0;
+    bool _resolveInSteps = false;
     int _samples = 0;
     int _targetWidth = 0, _targetHeight = 0;
     std::size_t _instanceCapacity = 0, _spriteCapacity = 0;

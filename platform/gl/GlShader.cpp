@@ -1,5 +1,6 @@
 #include "platform/gl/GlShader.h"
 
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -64,11 +65,23 @@ bool GlShader::Build(const char* name, bool gles, const char* vertexSource, cons
     }
     if (_program) glDeleteProgram(_program);
     _program = program;
+    _uniformCount = 0;
     return true;
 }
 
 void GlShader::Use() const { glUseProgram(_program); }
 
-GLint GlShader::Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+GLint GlShader::Uniform(const char* name) const {
+    for (std::size_t i = 0; i < _uniformCount; ++i)
+        if (std::strcmp(_uniforms[i].name.data(), name) == 0) return _uniforms[i].location;
+    GLint location = glGetUniformLocation(_program, name);
+    std::size_t length = std::strlen(name);
+    if (_uniformCount < _uniforms.size() && length < _uniforms[0].name.size()) {
+        CachedUniform& c = _uniforms[_uniformCount++];
+        std::memcpy(c.name.data(), name, length + 1);
+        c.location = location;
+    }
+    return location;
+}
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/gl/GlApi.h"
@@ -17,11 +18,18 @@ public:
     // `name` only labels the messages.
     bool Build(const char* name, bool gles, const char* vertexSource, const char* fragmentSource, std::string& error);
     void Use() const;
+    // Looked up once per name and remembered, so per-frame uniform writes ask the driver nothing.
     GLint Uniform(const char* name) const;
     GLuint id() const { return _program; }
 
 private:
     GLuint _program = 0;
+    struct CachedUniform {
+        std::array<char, 32> name{};
+        GLint location = -1;
+    };
+    mutable std::array<CachedUniform, 32> _uniforms{};
+    mutable std::size_t _uniformCount = 0;
 };
 
 } // namespace platform

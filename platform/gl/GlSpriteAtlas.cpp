@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <numeric>
 
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
+
+#include <fstream>
 
 #include "engine/log/Log.h"
 
@@ -46,6 +49,59 @@ void GlSpriteAtlas::LoadDirectory(const std::string& directory, std::vector<Spri
         image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         stbi_image_free(data);
         out.push_back(std::move(image));
+    }
+}
+
+void GlSpriteAtlas::LoadAtlasDirectory(const std::string& directory, std::vector<SpriteImage>& out) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(directory, ec)) return;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(directory, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path);
+        nlohmann::json atlas = nlohmann::json::parse(in, nullptr, false);
+        if (atlas.is_discarded() || !atlas.is_object()) {
+            engine::Log::Warning("sprite atlas " + path.string() + " is not a JSON object");
+            continue;
+        }
+        auto texture = atlas.find("texture");
+        if (texture == atlas.end() || !texture->is_string()) continue;
+        fs::path image = path.parent_path() / texture->get<std::string>();
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(image.string().c_str(), &w, &h, &channels, 4);
+        if (!data) {
+            engine::Log::Warning("sprite atlas texture " + image.string() + " cannot be read: " + stbi_failure_reason());
+            continue;
+        }
+        auto sprites = atlas.find("sprites");
+        if (sprites != atlas.end() && sprites->is_object())
+            for (const auto& [name, rect] : sprites->items()) {
+                if (!rect.is_array() || rect.size() != 4 || !std::all_of(rect.begin(), rect.end(), [](const nlohmann::json& v) {
+                        return v.is_number_integer();
+                    })) {
+                    if (!rect.is_null()) engine::Log::Warning("sprite " + name + " in " + path.string() + " has no [x, y, width, height]");
+                    continue;
+                }
+                int x = rect[0], y = rect[1], rw = rect[2], rh = rect[3];
+                if (x < 0 || y < 0 || rw <= 0 || rh <= 0 || x + rw > w || y + rh > h) {
+                    engine::Log::Warning("sprite " + name + " in " + path.string() + " lies outside its texture");
+                    continue;
+                }
+                SpriteImage im;
+                im.name = name;
+                im.width = rw;
+                im.height = rh;
+                im.rgba.resize(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh) * 4);
+                for (int row = 0; row < rh; ++row)
+                    std::memcpy(&im.rgba[static_cast<std::size_t>(row) * static_cast<std::size_t>(rw) * 4],
+                                data + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4,
+                                static_cast<std::size_t>(rw) * 4);
+                out.push_back(std::move(im));
+            }
+        stbi_image_free(data);
     }
 }
 

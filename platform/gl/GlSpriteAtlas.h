@@ -28,6 +28,11 @@ public:
     // Appends every PNG in `directory` (not recursive), named by its file name without extension.
     // A file that cannot be read is skipped with a warning; a missing directory adds nothing.
     static void LoadDirectory(const std::string& directory, std::vector<SpriteImage>& out);
+    // Appends the pictures of every atlas file (*.json) in `directory` that names a texture:
+    //   { "name": "ui", "texture": "ui.png", "sprites": { "UI_Icon_MusicOn": [x, y, width, height], ... } }
+    // with rects in texels from the texture's top left. Atlases without a texture only list names
+    // of pictures the front end paints itself, and add nothing. Faulty files are skipped with a warning.
+    static void LoadAtlasDirectory(const std::string& directory, std::vector<SpriteImage>& out);
 
     // Packs and uploads; of two images with the same name the later one wins.
     bool Build(const std::vector<SpriteImage>& images, std::string& error);

@@ -95,11 +95,37 @@ void SpritePainter::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
             Vector2 e0 = p[i], e1 = p[(i + 1) % 3];
             float ex = e1.x - e0.x, ey = e1.y - e0.y, len = Length(ex, ey);
             if (len <= 0) continue;
-            // Outward normal of a clockwise-on-screen edge (y down).
+            // With the corners in this order, inside lies where this is negative for every edge.
             float dist = ((px - e0.x) * ey - (py - e0.y) * ex) / len;
-            d = std::max(d, -dist);
+            d = std::max(d, dist);
         }
         return Coverage(d);
+    });
+}
+
+void SpritePainter::Polygon(const Vector2* points, int count, Color color) {
+    if (count < 3) return;
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    auto inside = [&](float x, float y) {
+        bool in = false;
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            const Vector2 &a = points[i], &b = points[j];
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+    };
+    Blend(x0, y0, x1, y1, color, [&](float px, float py) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx)
+                if (inside(px - 0.5f + (static_cast<float>(sx) + 0.5f) / 4, py - 0.5f + (static_cast<float>(sy) + 0.5f) / 4)) ++hits;
+        return static_cast<float>(hits) / 16.0f;
     });
 }
 
@@ -122,12 +148,44 @@ void SpritePainter::Line(Vector2 a, Vector2 b, float width, Color c) {
           });
 }
 
+void SpritePainter::Arc(float cx, float cy, float radius, float a0, float a1, float width, Color c) {
+    float r = width * 0.5f;
+    Vector2 e0{cx + radius * std::cos(a0), cy + radius * std::sin(a0)};
+    Vector2 e1{cx + radius * std::cos(a1), cy + radius * std::sin(a1)};
+    Blend(cx - radius - r, cy - radius - r, cx + radius + r, cy + radius + r, c, [=](float px, float py) {
+        float angle = std::atan2(py - cy, px - cx);
+        // Bring the angle into [a0, a0 + 2 pi) before testing the span.
+        while (angle < a0) angle += 6.2831853f;
+        while (angle >= a0 + 6.2831853f) angle -= 6.2831853f;
+        float d = angle <= a1 ? std::fabs(Length(px - cx, py - cy) - radius)
+                              : std::min(Length(px - e0.x, py - e0.y), Length(px - e1.x, py - e1.y));
+        return Coverage(d - r);
+    });
+}
+
+void SpritePainter::EraseLine(Vector2 a, Vector2 b, float width) {
+    float r = width * 0.5f;
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) {
+            float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            float bx = b.x - a.x, by = b.y - a.y, len2 = bx * bx + by * by;
+            float t = len2 > 0 ? Clamp01(((px - a.x) * bx + (py - a.y) * by) / len2) : 0;
+            float cov = Coverage(Length(px - a.x - bx * t, py - a.y - by * t) - r);
+            _pixels[static_cast<std::size_t>(y * _width + x)].a *= 1 - cov;
+        }
+}
+
 void SpritePainter::Erase(float cx, float cy, float radius) {
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) {
             float cov = Coverage(Length(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) - radius);
             _pixels[static_cast<std::size_t>(y * _width + x)].a *= 1 - cov;
         }
+}
+
+void SpritePainter::CutOut(const SpritePainter& shape) {
+    if (shape._width != _width || shape._height != _height) return;
+    for (std::size_t i = 0; i < _pixels.size(); ++i) _pixels[i].a *= 1 - shape._pixels[i].a;
 }
 
 void SpritePainter::Draw(const SpritePainter& other) {

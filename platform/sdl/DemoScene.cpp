@@ -121,10 +121,9 @@ void BuildStorey(engine::Scene& scene, int index, float height, const char* pict
     // The stair up to the next storey, against the right wall.
     for (int k = 0; k < 5; ++k) {
         float h = 0.6f * static_cast<float>(k + 1);
-        Mesh(scene, "Step", s, PrimitiveShape::Cube, {2.55f - 0.0f, h - 0.3f, 1.2f - 0.5f * static_cast<float>(k)},
-             {0.7f, 0.16f, 0.5f}, Rgb(196, 140, 92));
+        Mesh(scene, "Step", s, PrimitiveShape::Cube, {2.5f, h * 0.5f, -1.1f + 0.55f * static_cast<float>(k)},
+             {0.8f, h, 0.55f}, k % 2 ? Rgb(204, 150, 100) : Rgb(192, 138, 90));
     }
-    Mesh(scene, "StairPost", s, PrimitiveShape::Cylinder, {2.55f, height * 0.5f, -1.0f}, {0.12f, height, 0.12f}, Rgb(160, 110, 70));
     // A picture and a door on the back wall.
     auto* pic = Sprite(scene, "Cartoon", s, picture, {-0.7f, 1.7f, 1.58f}, {1.5f, 1.125f}, index % 2 ? 2.5f : -2.5f);
     pic->sortingOrder = 1;
@@ -137,10 +136,10 @@ void BuildRenderDemoScene(engine::Scene& scene) {
     const float storeyHeight = 3.0f;
 
     GameObject* camera = scene.CreateGameObject("Main Camera");
-    camera->transform().SetPosition({0, 4.6f, -12.5f});
-    camera->transform().SetEulerAngles({10, 0, 0});
+    camera->transform().SetPosition({0, 5.2f, -15.0f});
+    camera->transform().SetEulerAngles({9, 0, 0});
     auto* cam = camera->AddComponent<engine::Camera>();
-    cam->fieldOfView = 52;
+    cam->fieldOfView = 50;
     cam->skyTopColor = Rgb(86, 156, 236);
     cam->skyBottomColor = Rgb(214, 236, 252);
     cam->fogStart = 25;
@@ -160,7 +159,22 @@ void BuildRenderDemoScene(engine::Scene& scene) {
 
     // The ground the tower stands on.
     Mesh(scene, "Ground", nullptr, PrimitiveShape::Cylinder, {0, -0.8f, 0.5f}, {16, 1.0f, 16}, Rgb(140, 200, 110));
-    Mesh(scene, "Path", nullptr, PrimitiveShape::Cube, {0, -0.3f, -2.6f}, {3.0f, 0.1f, 2.2f}, Rgb(226, 200, 160));
+    Mesh(scene, "Doorstep", nullptr, PrimitiveShape::Cube, {0, -0.22f, -2.1f}, {2.4f, 0.16f, 1.0f}, Rgb(214, 190, 150));
+    // Trees and bushes round the tower's foot.
+    const Vector3 trees[] = {{-4.1f, 0, -0.8f}, {4.2f, 0, 0.4f}, {-5.2f, 0, 3.5f}, {5.4f, 0, 4.2f}};
+    for (int i = 0; i < 4; ++i) {
+        float k = 1.0f - 0.12f * static_cast<float>(i % 2);
+        Mesh(scene, "Trunk", nullptr, PrimitiveShape::Cylinder, trees[i] + Vector3{0, 0.5f * k, 0}, {0.3f * k, 1.0f * k, 0.3f * k},
+             Rgb(130, 88, 56));
+        Mesh(scene, "Crown", nullptr, PrimitiveShape::Cone, trees[i] + Vector3{0, 1.7f * k, 0}, {1.6f * k, 1.8f * k, 1.6f * k},
+             i % 2 ? Rgb(70, 150, 80) : Rgb(90, 170, 84));
+        Mesh(scene, "CrownTop", nullptr, PrimitiveShape::Cone, trees[i] + Vector3{0, 2.5f * k, 0}, {1.1f * k, 1.3f * k, 1.1f * k},
+             i % 2 ? Rgb(80, 164, 88) : Rgb(104, 184, 92));
+    }
+    const Vector3 bushes[] = {{-3.3f, 0.15f, -2.0f}, {3.4f, 0.15f, -1.9f}, {-2.0f, 0.1f, -2.9f}, {2.3f, 0.1f, -3.0f}};
+    for (int i = 0; i < 4; ++i)
+        Mesh(scene, "Bush", nullptr, PrimitiveShape::Sphere, bushes[i], i < 2 ? Vector3{0.8f, 0.6f, 0.8f} : Vector3{0.5f, 0.4f, 0.5f},
+             i % 2 ? Rgb(104, 180, 96) : Rgb(90, 166, 86));
 
     BuildFigure(scene, nullptr, {-1.1f, 0, -0.2f});
 

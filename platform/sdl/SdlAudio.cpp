@@ -14,13 +14,30 @@ namespace platform {
 
 namespace {
 bool OpenDevice() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
+
+// The made-up sounds never change, so they are made once per process however often the device opens.
+const std::vector<std::uint8_t>& SynthesizedWav(std::string_view name) {
+    static std::map<std::string, std::vector<std::uint8_t>, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(std::string(name), SoundSynth::ToWav(SoundSynth::Synthesize(name))).first;
+    return it->second;
+}
 } // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     if (_open) return true;
+    std::error_code ec;
+    const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+    if ((!chosen || !*chosen) && !std::filesystem::exists("/dev/snd", ec)) {
+        // No sound card here (a server, a container): only a sound server can play, and trying ALSA
+        // would just fill the terminal with its complaints.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,dummy");
+    }
+    bool fellBack = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
+        fellBack = true;
         std::string reason = SDL_GetError();
         // No sound card (a server, a container): the dummy driver takes the sound and drops it.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -34,20 +51,20 @@ bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     _driver = driver ? driver : "";
+    if (_driver == "dummy" && !fellBack) engine::Log::Info("no sound device; sound goes to the dummy driver");
     _open = true;
     Mix_AllocateChannels(ChannelCount);
     Mix_ReserveChannels(1);  // the tune's
     _channelOwner.assign(ChannelCount, 0);
 
     for (std::string_view name : SoundSynth::Names()) {
-        std::vector<std::uint8_t> wav = SoundSynth::ToWav(SoundSynth::Synthesize(name));
+        const std::vector<std::uint8_t>& wav = SynthesizedWav(name);
         if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1))
             _clips[std::string(name)] = chunk;
         else
             engine::Log::Warning("sound " + std::string(name) + " cannot be loaded: " + Mix_GetError());
     }
     // Authored files replace the made-up sounds of the same name.
-    std::error_code ec;
     if (!soundDirectory.empty() && std::filesystem::is_directory(soundDirectory, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(soundDirectory, ec)) {
             auto ext = entry.path().extension().string();

@@ -58,10 +58,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     _videoDriver = driver ? driver : "";
     std::string desktopError;
-    if (!CreateWindowAndContext(options, false, desktopError)) {
+    if (options.gles || !CreateWindowAndContext(options, false, desktopError)) {
         std::string esError;
         if (!CreateWindowAndContext(options, true, esError)) {
-            error = "no OpenGL 3.3 or GL ES 3.0 context: " + desktopError + "; " + esError;
+            error = "no OpenGL 3.3 or GL ES 3.0 context: " + (desktopError.empty() ? "" : desktopError + "; ") + esError;
             Close();
             return false;
         }

@@ -15,16 +15,20 @@ struct WindowOptions {
     std::string title = "Quorvane";
     bool fullscreen = false;
     bool vsync = true;
+    // Ask for GL ES 3 even where desktop GL is there: tries the phone and browser path on a desktop.
+    bool gles = false;
     // Written from the last frame, when set.
     std::string screenshotPath;
     // Stop after this many seconds of real time, or this many frames; 0 runs until the window closes.
     double seconds = 0;
     long long frames = 0;
-    // Multisampling of the 3D view (0 for none).
-    int samples = 4;
-    // PNG sprites and WAV/OGG sounds that replace or join the built-in ones; empty for none.
-    std::string spriteDirectory;
-    std::string soundDirectory;
+    // Multisampling of the 3D view (0 for none, -1 to choose: on for a GPU, off for a software
+    // rasterizer) and the sun's shadow map size (0 for no shadows).
+    int samples = -1;
+    int shadowMapSize = 1024;
+    // The content folder: its sprites/ and atlas/ pictures and its audio/ sounds (WAV, OGG) join or
+    // replace the built-in ones by name. Empty for the built-in ones alone.
+    std::string contentDirectory;
     bool audio = true;
     // Where window events go; the engine's main queue when null.
     engine::Input* input = nullptr;

@@ -17,19 +17,23 @@ WindowedFrontEnd::~WindowedFrontEnd() { Close(); }
 bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     _options = options;
     if (!_window.Open(options, error)) return false;
+    _renderer = std::make_unique<GlRenderer>();
     RendererOptions ro;
     ro.gles = _window.gles();
     ro.samples = options.samples;
-    ro.spriteDirectory = options.spriteDirectory;
-    if (!_renderer.Initialize(&SdlWindow::GetProcAddress, ro, error)) {
+    ro.shadowMapSize = options.shadowMapSize;
+    ro.contentDirectory = options.contentDirectory;
+    if (!_renderer->Initialize(&SdlWindow::GetProcAddress, ro, error)) {
+        _renderer.reset();
         _window.Close();
         return false;
     }
-    engine::Log::Info("drawing with " + _renderer.rendererName() + " on " + _window.videoDriver() +
+    engine::Log::Info("drawing with " + _renderer->rendererName() + " on " + _window.videoDriver() +
                       (_window.gles() ? ", GL ES 3" : ", GL 3.3 core"));
     if (options.audio) {
         std::string audioError;
-        if (_audio.Open(options.soundDirectory, audioError)) {
+        std::string sounds = options.contentDirectory.empty() ? "" : options.contentDirectory + "/audio";
+        if (_audio.Open(sounds, audioError)) {
             engine::AudioBackend::Install(&_audio);
             _audioInstalled = true;
         } else {
@@ -45,6 +49,7 @@ void WindowedFrontEnd::Close() {
     if (_audioInstalled) engine::AudioBackend::Install(nullptr);
     _audioInstalled = false;
     _audio.Close();
+    _renderer.reset();
     _window.Close();
     _open = false;
 }
@@ -52,15 +57,15 @@ void WindowedFrontEnd::Close() {
 void WindowedFrontEnd::Draw(const engine::Scene& scene) {
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
-    _renderer.RenderScene(scene, w, h);
-    _renderer.BeginOverlay();
-    if (_options.paintOverlay) _options.paintOverlay(_renderer.canvas());
-    _renderer.EndOverlay();
+    _renderer->RenderScene(scene, w, h);
+    _renderer->BeginOverlay();
+    if (_options.paintOverlay) _options.paintOverlay(_renderer->canvas());
+    _renderer->EndOverlay();
 }
 
 bool WindowedFrontEnd::SaveScreenshot() {
     std::string error;
-    if (_renderer.SaveScreenshot(_options.screenshotPath, error)) return true;
+    if (_renderer->SaveScreenshot(_options.screenshotPath, error)) return true;
     engine::Log::Error("screenshot: " + error);
     return false;
 }
@@ -83,6 +88,8 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
     Uint64 previous = SDL_GetPerformanceCounter();
     double elapsed = 0;
     long long frame = 0;
+    _framesRun = 0;
+    _busySeconds = 0;
     // Without vsync (or with a driver that only claims it) frames are paced here instead.
     const double minimumFrame = _window.vsync() ? 1.0 / 240.0 : 1.0 / 60.0;
     while (true) {
@@ -100,9 +107,11 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
         scene.Tick(static_cast<float>(dt));
         elapsed += dt;
         ++frame;
+        _framesRun = frame;
         _window.Present();
-        if (lastFrame) break;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        _busySeconds += spent;
+        if (lastFrame) break;
         if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
     }
     // Closed by the user: the last frame is gone with the swap, so draw it once more.

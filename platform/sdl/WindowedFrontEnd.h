@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/gl/GlRenderer.h"
@@ -28,7 +29,13 @@ public:
     int Run(engine::Scene& scene);
     void Close();
 
-    GlRenderer& renderer() { return _renderer; }
+    // Frames run by the last Run, and the mean time one took from its start to the buffer swap
+    // (the game's frame, drawing and presenting; not the wait for the next frame), in milliseconds.
+    long long framesRun() const { return _framesRun; }
+    double meanFrameMilliseconds() const { return _framesRun ? _busySeconds * 1000.0 / static_cast<double>(_framesRun) : 0.0; }
+
+    // Valid between Open and Close.
+    GlRenderer& renderer() { return *_renderer; }
     SdlAudio& audio() { return _audio; }
     SdlWindow& window() { return _window; }
 
@@ -38,8 +45,11 @@ private:
 
     WindowOptions _options;
     SdlWindow _window;
-    GlRenderer _renderer;
+    // Made after the window's context and gone before it: GL objects die with a current context.
+    std::unique_ptr<GlRenderer> _renderer;
     SdlAudio _audio;
+    long long _framesRun = 0;
+    double _busySeconds = 0;
     bool _open = false;
     bool _audioInstalled = false;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -32,7 +34,10 @@ const ShapeCase kShapes[] = {
     {PrimitiveShape::Torus, {0.5f, 0.15f, 0.5f}, 2 * std::numbers::pi * std::numbers::pi * 0.35 * 0.15 * 0.15, true},
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << PrimitiveShapeName(c.shape); }
+
 class PrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
+class ClosedPrimitiveMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
 // Vertices computed at the seam of a revolution (angle 0 and 2 pi) differ in the last bits.
 std::tuple<long, long, long> Key(Vector3 p) {
@@ -78,9 +83,8 @@ TEST_P(PrimitiveMeshTest, TrianglesAreFlatShadedFaceOutwardAndFillTheirBox) {
     }
 }
 
-TEST_P(PrimitiveMeshTest, ClosedShapesAreWatertight) {
+TEST_P(ClosedPrimitiveMeshTest, EveryEdgeIsSharedByTwoFacesRunningOppositeWays) {
     const ShapeCase& c = GetParam();
-    if (!c.closed) GTEST_SKIP() << "a plane has an edge";
     std::vector<MeshVertex> v;
     PrimitiveMesh::Build(c.shape, v);
     // Every directed edge must be matched by the same edge run the other way, exactly once.
@@ -97,8 +101,17 @@ TEST_P(PrimitiveMeshTest, ClosedShapesAreWatertight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(PrimitiveShapeName(info.param.shape)); });
+std::string CaseName(const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(PrimitiveShapeName(info.param.shape)); }
+
+std::vector<ShapeCase> ClosedShapes() {
+    std::vector<ShapeCase> closed;
+    for (const ShapeCase& c : kShapes)
+        if (c.closed) closed.push_back(c);
+    return closed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest, ::testing::ValuesIn(kShapes), CaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ClosedPrimitiveMeshTest, ::testing::ValuesIn(ClosedShapes()), CaseName);
 
 TEST(PrimitiveShapeTest, NamesRoundTripAndUnknownNamesAreRefused) {
     for (int i = 0; i < PrimitiveShapeCount; ++i) {

@@ -2,9 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/ICanvas2D.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/DemoScene.h"
@@ -20,8 +23,13 @@ int main(int argc, char** argv) {
     app.add_option("--width", options.width);
     app.add_option("--height", options.height);
     app.add_option("--samples", options.samples, "multisampling of the 3D view");
-    bool noAudio = false, noOverlay = false;
+    app.add_option("--shadow-size", options.shadowMapSize, "shadow map size, 0 for no shadows");
+    app.add_option("--content", options.contentDirectory, "content folder with sprites/, atlas/ and audio/");
+    bool noAudio = false, noOverlay = false, logInput = false, sheet = false;
+    app.add_flag("--sprite-sheet", sheet, "show every sprite of the atlas with its name");
+    app.add_flag("--log-input", logInput, "print the pointer and key events of each frame");
     app.add_flag("--no-audio", noAudio);
+    app.add_flag("--gles", options.gles, "draw through a GL ES 3 context");
     app.add_flag("--no-overlay", noOverlay, "leave out the 2D sample overlay");
     CLI11_PARSE(app, argc, argv);
     options.audio = !noAudio;
@@ -51,6 +59,22 @@ int main(int argc, char** argv) {
         };
 
     platform::WindowedFrontEnd frontEnd;
+    if (sheet)
+        options.paintOverlay = [&frontEnd](engine::ICanvas2D& c) {
+            static const std::vector<std::string> names = frontEnd.renderer().atlas().Names();
+            const float w = static_cast<float>(c.width()), u = w / 720.0f, cell = 120 * u;
+            c.FillRoundedRect({0, 0, w, static_cast<float>(c.height())}, 0, {0.16f, 0.2f, 0.3f, 0.94f});
+            int columns = static_cast<int>(w / cell);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                float x = static_cast<float>(static_cast<int>(i) % columns) * cell, y = static_cast<float>(static_cast<int>(i) / columns) * cell * 1.25f;
+                int sw = 1, sh = 1;
+                c.SpriteSize(names[i], sw, sh);
+                float k = 0.8f * cell / static_cast<float>(std::max(sw, sh));
+                c.FillRoundedRect({x + 4 * u, y + 4 * u, cell - 8 * u, cell - 8 * u}, 10 * u, {1, 1, 1, 0.08f});
+                c.DrawImage(names[i], {x + (cell - sw * k) / 2, y + (cell - sh * k) / 2, sw * k, sh * k});
+                c.DrawText(names[i], x + cell / 2, y + cell + 8 * u, 13 * u, {1, 1, 1, 0.9f}, engine::TextAlignment::Center);
+            }
+        };
     std::string error;
     if (!frontEnd.Open(options, error)) {
         std::fprintf(stderr, "quorvane_render_demo: %s\n", error.c_str());
@@ -59,10 +83,19 @@ int main(int argc, char** argv) {
     engine::Time::Reset();
     engine::Scene scene;
     platform::BuildRenderDemoScene(scene);
+    if (logInput)
+        scene.inputStage = [] {
+            const engine::Input& input = engine::Input::Main();
+            static const char* kinds[] = {"down", "up", "click"};
+            for (const auto& e : input.pointerEvents())
+                std::printf("pointer %s %.0f %.0f button %d\n", kinds[static_cast<int>(e.type)], e.x, e.y, e.button);
+            for (const auto& k : input.keyEvents()) std::printf("key %.*s\n", static_cast<int>(k.name().size()), k.name().data());
+            std::fflush(stdout);
+        };
     int result = frontEnd.Run(scene);
     const auto& stats = frontEnd.renderer().stats();
-    std::printf("%s; %d meshes, %d sprites, %d particles, %d draws in the last frame\n",
+    std::printf("%s; %d meshes, %d sprites, %d particles, %d draws in the last frame; %lld frames, %.2f ms each\n",
                 frontEnd.renderer().rendererName().c_str(), stats.meshInstances, stats.sprites, stats.particles,
-                stats.drawCalls);
+                stats.drawCalls, frontEnd.framesRun(), frontEnd.meanFrameMilliseconds());
     return result;
 }

@@ -1,0 +1,32 @@
+#include "engine/os/UrlOpener.h"
+
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/os/SystemUrlOpener.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<IUrlOpener>& Installed() {
+    static std::unique_ptr<IUrlOpener> opener;
+    return opener;
+}
+
+} // namespace
+
+void UrlOpener::Install(std::unique_ptr<IUrlOpener> opener) { Installed() = std::move(opener); }
+
+IUrlOpener& UrlOpener::Get() {
+    if (auto& opener = Installed()) return *opener;
+    static SystemUrlOpener system;
+    return system;
+}
+
+bool UrlOpener::Open(std::string_view url) {
+    if (Get().Open(url)) return true;
+    Log::Warning("could not open the link " + std::string(url));
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#include "game/audio/GameSoundEffectsHandler.h"
+
+#include "game/audio/SoundClipNames.h"
+
+namespace Quorvane::GameCore {
+
+GameSoundEffectsHandler::GameSoundEffectsHandler() : SoundHandler(SoundClipNames::GameEffects()) {}
+
+void GameSoundEffectsHandler::PlaySoundEffects(EventBusSystem::GameSoundEffectsEventData data) {
+    PlayClipByIndex(static_cast<int>(data.soundEffects));
+}
+
+} // namespace Quorvane::GameCore

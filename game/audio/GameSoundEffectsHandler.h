@@ -1,0 +1,14 @@
+#pragma once
+#include "game/audio/SoundHandler.h"
+#include "game/core/events/GameSoundEffectsEventData.h"
+
+namespace Quorvane::GameCore {
+
+// The sounds of traps and explosions.
+class GameSoundEffectsHandler final : public SoundHandler<EventBusSystem::GameSoundEffectsEventData> {
+public:
+    GameSoundEffectsHandler();
+    void PlaySoundEffects(EventBusSystem::GameSoundEffectsEventData data) override;
+};
+
+} // namespace Quorvane::GameCore

@@ -1,0 +1,13 @@
+#include "game/audio/PlayerSoundEffectsHandler.h"
+
+#include "game/audio/SoundClipNames.h"
+
+namespace Quorvane::GameCore {
+
+PlayerSoundEffectsHandler::PlayerSoundEffectsHandler() : SoundHandler(SoundClipNames::PlayerEffects()) {}
+
+void PlayerSoundEffectsHandler::PlaySoundEffects(EventBusSystem::PlayerSoundEffectsEventData data) {
+    PlayClipByIndex(static_cast<int>(data.soundEffects));
+}
+
+} // namespace Quorvane::GameCore

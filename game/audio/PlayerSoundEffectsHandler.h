@@ -1,0 +1,14 @@
+#pragma once
+#include "game/audio/SoundHandler.h"
+#include "game/core/events/PlayerSoundEffectsEventData.h"
+
+namespace Quorvane::GameCore {
+
+// The sounds of the player's actions and of the interface.
+class PlayerSoundEffectsHandler final : public SoundHandler<EventBusSystem::PlayerSoundEffectsEventData> {
+public:
+    PlayerSoundEffectsHandler();
+    void PlaySoundEffects(EventBusSystem::PlayerSoundEffectsEventData data) override;
+};
+
+} // namespace Quorvane::GameCore

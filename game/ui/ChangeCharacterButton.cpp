@@ -1,0 +1,18 @@
+#include "game/ui/ChangeCharacterButton.h"
+
+#include "engine/content/FieldReader.h"
+#include "game/core/EventBusHelpers.h"
+#include "game/core/events/CharacterChangeEventData.h"
+
+namespace Quorvane::UI {
+
+void ChangeCharacterButton::ButtonAction() {
+    if (_direction != ButtonDirection::None)
+        EventBusSystem::Post(EventBusSystem::CharacterChangeEventData(_direction));
+}
+
+void ChangeCharacterButton::ReadFields(ChangeCharacterButton& button, engine::FieldReader& reader) {
+    reader.Read("_direction", button._direction);
+}
+
+} // namespace Quorvane::UI

@@ -1,0 +1,81 @@
+#include "game/ui/DefeatPanelScreen.h"
+
+#include "engine/content/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventBusHelpers.h"
+#include "game/core/events/CoinEventData.h"
+#include "game/core/events/NoCoinPopupEventData.h"
+#include "game/core/events/PLayAdvertismentEventData.h"
+#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "game/core/events/RestartEventData.h"
+#include "game/core/events/SettingButtonInteractiveEventData.h"
+#include "game/profile/GameAnalytics.h"
+#include "game/profile/Profile.h"
+
+namespace Quorvane::UI {
+
+using namespace EventBusSystem;
+using PlayerProfile::Profile;
+
+void DefeatPanelScreen::StartSetupPanel() {
+    BaseScreenLayer::StartSetupPanel();
+    if (engine::Button* coins = _playForCoinsButton.Get()) coins->onClick.AddListener([this] { PlayForCoin(); });
+    if (engine::Button* ads = _playForAdsButton.Get()) ads->onClick.AddListener([this] { PlayForAds(); });
+    Subscribe<RewardAdEventData>(this, &DefeatPanelScreen::ChangeInteractAdsButton);
+}
+
+void DefeatPanelScreen::ScreenOpenAction(DefeatPanelEventData data) {
+    BaseScreenLayer::ScreenOpenAction(data);
+    // Only when the panel's visual root is its own object does the flip close the panel's object.
+    if (!gameObject().activeSelf()) Post(SettingButtonInteractiveEventData(ObjectStatus::Disable));
+    Profile::Instance().GetBestScore(false);
+    SetupCoinsCostButton();
+    CheckCanSeeAds();
+}
+
+void DefeatPanelScreen::SetupCoinsCostButton() {
+    _currentCost = Profile::Instance().GetRestarCoinCost();
+    if (engine::Button* coins = _playForCoinsButton.Get())
+        if (auto* text = coins->gameObject().GetComponentInChildren<engine::Text>(true)) text->SetNumber(_currentCost);
+}
+
+void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
+    engine::Button* ads = _playForAdsButton.Get();
+    if (!ads) return;
+    if (auto* image = ads->GetComponent<engine::Image>()) image->SetColor(colour);
+    ads->SetInteractable(interactable);
+}
+
+void DefeatPanelScreen::CheckCanSeeAds() {
+    SetAdsButton(AdsReady, true);
+    if (!Profile::Instance().RewardIsLoad()) SetAdsButton(AdsNotReady, false);
+}
+
+void DefeatPanelScreen::PlayForCoin() {
+    Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Click));
+    // The price charged is the one shown: read when the panel last got its record.
+    if (Profile::Instance().CheckCanBuy(_currentCost)) {
+        Post(CoinEventData(-_currentCost));
+        Analytics::GameAnalytics::Instance().PlayerRestartLevelForCoins(_currentCost);
+        Post(RestartEventData{});
+        Post(DefeatPanelEventData{});
+    } else {
+        Post(NoCoinPopupEventData{});
+    }
+}
+
+void DefeatPanelScreen::PlayForAds() { Post(PLayAdvertismentEventData(ADSType::AdToReward)); }
+
+void DefeatPanelScreen::ChangeInteractAdsButton(RewardAdEventData data) {
+    if (data.status != ObjectStatus::Enable) SetAdsButton(AdsNotReady, false);
+}
+
+void DefeatPanelScreen::ReadFields(DefeatPanelScreen& screen, engine::FieldReader& reader) {
+    reader.ReadRef("_playForCoinsButton", screen._playForCoinsButton);
+    reader.ReadRef("_playForAdsButton", screen._playForAdsButton);
+}
+
+} // namespace Quorvane::UI

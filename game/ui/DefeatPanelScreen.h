@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
+#include "game/core/events/DefeatPanelEventData.h"
+#include "game/core/events/RewardAdEventData.h"
+#include "game/ui/BaseScreenLayer.h"
+
+namespace engine {
+class Button;
+class FieldReader;
+} // namespace engine
+
+namespace Quorvane::UI {
+
+// The panel a defeat opens: continue on the same storey for coins (the price grows with the score
+// and is shown on the coins button), continue for a rewarded advertisement (grey while none is
+// ready), or return to the start screen (ReturnOutDefeatPanelMainMenuButton). Every delivery of its
+// record, opening or closing, re-reads the price and re-checks the advertisement.
+//
+// Authored: _playForCoinsButton (its first text, inactive ones included, shows the price) and
+// _playForAdsButton, both engine buttons.
+class DefeatPanelScreen final : public BaseScreenLayer<EventBusSystem::DefeatPanelEventData> {
+public:
+    static constexpr engine::Color AdsReady{1, 1, 1, 1};
+    static constexpr engine::Color AdsNotReady{0.5f, 0.5f, 0.5f, 1};
+
+    void StartSetupPanel() override;
+    void ScreenOpenAction(EventBusSystem::DefeatPanelEventData data) override;
+
+    void SetupCoinsCostButton();
+    void CheckCanSeeAds();
+    void PlayForCoin();
+    void PlayForAds();
+    void ChangeInteractAdsButton(EventBusSystem::RewardAdEventData data);
+
+    int32_t CurrentCost() const { return _currentCost; }
+
+    static void ReadFields(DefeatPanelScreen& screen, engine::FieldReader& reader);
+
+private:
+    void SetAdsButton(engine::Color colour, bool interactable);
+
+    engine::ObjectRef<engine::Button> _playForCoinsButton;
+    engine::ObjectRef<engine::Button> _playForAdsButton;
+    int32_t _currentCost = 0;
+};
+
+} // namespace Quorvane::UI

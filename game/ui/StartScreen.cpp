@@ -1,0 +1,122 @@
+#include "game/ui/StartScreen.h"
+
+#include <algorithm>
+
+#include "engine/content/FieldReader.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventBusHelpers.h"
+#include "game/core/events/CoinEventData.h"
+#include "game/core/events/NoCoinPopupEventData.h"
+#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "game/core/events/RemoveAllLevelEventData.h"
+#include "game/core/links/CharacterCostLink.h"
+#include "game/core/links/CharacterIconLinks.h"
+#include "game/profile/Profile.h"
+#include "game/ui/BuyCharacterButton.h"
+#include "game/ui/CharacterImageData.h"
+#include "game/ui/FreeCoinScreenLayer.h"
+#include "game/ui/PlayButton.h"
+
+namespace Quorvane::UI {
+
+using namespace EventBusSystem;
+using PlayerProfile::Profile;
+
+void StartScreen::StartSetupPanel() {
+    Profile& profile = Profile::Instance();
+    profile.GetBestScore(true);
+    profile.SetIsOneLive(true);
+
+    if (_characterImageData) {
+        _maxCharacterIndex = _characterImageData->GetLength();
+    } else {
+        engine::Log::Warning("the start screen '" + gameObject().name() + "' has no character table; only the first character is offered");
+        _maxCharacterIndex = 0;
+    }
+    profile.SetupCharacterProfile(_maxCharacterIndex + 1);
+
+    engine::GameObject& self = gameObject();
+    if (auto* icon = self.GetComponentInChildren<Links::CharacterIconLinks>()) _characterIcon = icon->GetComponent<engine::Image>();
+    if (auto* cost = self.GetComponentInChildren<Links::CharacterCostLink>()) {
+        _characterCostGO = &cost->gameObject();
+        _characterCost = cost->gameObject().GetComponentInChildren<engine::Text>();
+        cost->gameObject().SetActive(false);
+    }
+    _playButton = self.GetComponentInChildren<PlayButton>();
+    _buyButton = self.GetComponentInChildren<BuyCharacterButton>();
+    if (BuyCharacterButton* buy = _buyButton.Get()) buy->gameObject().SetActive(false);
+
+    // A stored choice outside the table (a table made shorter since) falls back to the nearest end.
+    _currentCharacterIndex = std::clamp(profile.LastCharacterID(), 0, _maxCharacterIndex);
+    CharacterImageSwitch();
+
+    BaseScreenLayer::StartSetupPanel();
+
+    Subscribe<CharacterChangeEventData>(this, &StartScreen::ChangeCharacter);
+    Subscribe<UnlockCharacterEventData>(this, &StartScreen::UnlockCharacter);
+}
+
+void StartScreen::CharacterImageSwitch() {
+    const int32_t i = _currentCharacterIndex;
+    const bool unlocked = Profile::Instance().CheckCharacter(i);
+    const int32_t cost = _characterImageData ? _characterImageData->GetCharacterCostByIndex(i) : 0;
+
+    if (engine::Image* icon = _characterIcon.Get()) {
+        if (_characterImageData) {
+            icon->SetSpriteName(_characterImageData->GetCharacterImageByIndex(i));
+            icon->transform().SetLocalPosition(_characterImageData->GetImageOffsetByIndex(i));
+            icon->transform().SetLocalScale(_characterImageData->GetImageScaleByIndex(i));
+        }
+        // A locked character shows as a silhouette.
+        icon->SetColor(unlocked ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1});
+    }
+    if (engine::GameObject* costObject = _characterCostGO.Get()) costObject->SetActive(!unlocked);
+    if (engine::Text* costText = _characterCost.Get()) costText->SetNumber(cost);
+    if (PlayButton* play = _playButton.Get()) play->gameObject().SetActive(unlocked);
+    if (BuyCharacterButton* buy = _buyButton.Get()) buy->gameObject().SetActive(!unlocked);
+}
+
+void StartScreen::ChangeCharacter(CharacterChangeEventData data) {
+    _currentCharacterIndex =
+        std::clamp(_currentCharacterIndex + static_cast<int32_t>(data.direction), 0, _maxCharacterIndex);
+    CharacterImageSwitch();
+}
+
+void StartScreen::UnlockCharacter(UnlockCharacterEventData) {
+    Profile& profile = Profile::Instance();
+    const int32_t cost = _characterImageData ? _characterImageData->GetCharacterCostByIndex(_currentCharacterIndex) : 0;
+    if (profile.CheckCanBuy(cost)) {
+        profile.CharacterUnlock(_currentCharacterIndex);
+        Post(CoinEventData(-cost));
+        Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Unlock));
+        CharacterImageSwitch();
+    } else {
+        Post(NoCoinPopupEventData{});
+    }
+}
+
+void StartScreen::ScreenOpenAction(StartScreenEventData data) {
+    BaseScreenLayer::ScreenOpenAction(data);
+    Profile& profile = Profile::Instance();
+    if (data.objectStatus == ObjectStatus::Enable) {
+        // The tower goes before the profile decides on a gift, so nothing of the old run shows behind it.
+        Post(RemoveAllLevelEventData{});
+        profile.StartScreenActivity();
+        return;
+    }
+    if (!_freeCoinScreen) _freeCoinScreen = gameObject().GetComponentInChildren<FreeCoinScreenLayer>();
+    if (FreeCoinScreenLayer* freeCoin = _freeCoinScreen.Get()) freeCoin->HideScreen();
+    profile.SetLastCharacterIndex(_currentCharacterIndex);
+    profile.SetIsOneLive(true);
+}
+
+void StartScreen::ReadFields(StartScreen& screen, engine::FieldReader& reader) {
+    reader.ReadRecord("_characterImageData", screen._characterImageData);
+    reader.ReadRef("_freeCoinScreen", screen._freeCoinScreen);
+}
+
+} // namespace Quorvane::UI

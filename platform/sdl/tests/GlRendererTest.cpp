@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <stb_image.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ICanvas2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scene.h"
+#include "platform/sdl/WindowedFrontEnd.h"
+#include "platform/sdl/tests/PlatformEnvironment.h"
+
+using namespace engine;
+using platform::WindowedFrontEnd;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// One small offscreen window for the suite: drawing a frame of a scene and reading it back.
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        driver = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", "offscreen");
+        shot = std::filesystem::temp_directory_path() / ("quorvane-frame-" + std::to_string(::getpid()) + ".png");
+        platform::WindowOptions options;
+        options.width = 90;
+        options.height = 160;
+        options.samples = 0;
+        options.audio = false;
+        options.frames = 1;
+        options.screenshotPath = shot.string();
+        options.paintOverlay = [](ICanvas2D& c) {
+            if (overlay) c.FillRoundedRect({0, 0, 30, 30}, 0, {1, 0, 1, 1});
+        };
+        frontEnd = std::make_unique<WindowedFrontEnd>();
+        if (!frontEnd->Open(options, openError)) frontEnd.reset();
+    }
+    static void TearDownTestSuite() {
+        frontEnd.reset();
+        driver.reset();
+        std::filesystem::remove(shot);
+    }
+    void SetUp() override {
+        if (!frontEnd) GTEST_SKIP() << "no offscreen GL context here: " << openError;
+        Time::Reset();
+        overlay = false;
+        GameObject* cam = scene.CreateGameObject("Camera");
+        cam->transform().SetPosition({0, 0, -5});
+        camera = cam->AddComponent<Camera>();
+        camera->skyTopColor = {0.2f, 0.4f, 0.8f, 1};
+        camera->skyBottomColor = {0.2f, 0.4f, 0.8f, 1};
+        scene.CreateGameObject("Sun")->AddComponent<Light>()->shadows = false;
+    }
+    MeshRenderer* Cube(Transform* parent = nullptr, float size = 2, Color color = {0.9f, 0.1f, 0.1f, 1}) {
+        auto* m = scene.CreateGameObject("Cube", parent)->AddComponent<MeshRenderer>();
+        m->scale = {size, size, size};
+        m->material.baseColor = color;
+        return m;
+    }
+    // A green cube inside the red one: it shows only if the red one's near faces were culled as
+    // if they faced away.
+    void Core() { Cube(nullptr, 1, {0.1f, 0.9f, 0.1f, 1}); }
+    // Draws one frame and reads the pixel at (x, y) of the written screenshot.
+    Pixel Draw(int x, int y) {
+        EXPECT_EQ(frontEnd->Run(scene), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+        EXPECT_NE(data, nullptr);
+        if (!data) return {};
+        EXPECT_EQ(w, 90);
+        EXPECT_EQ(h, 160);
+        const unsigned char* p = data + (y * w + x) * 3;
+        Pixel px{p[0], p[1], p[2]};
+        stbi_image_free(data);
+        return px;
+    }
+    static bool IsSky(Pixel p) {
+        return std::abs(p.r - 51) <= 4 && std::abs(p.g - 102) <= 4 && std::abs(p.b - 204) <= 4;
+    }
+
+    static inline std::unique_ptr<ScopedEnv> driver;
+    static inline std::unique_ptr<WindowedFrontEnd> frontEnd;
+    static inline std::filesystem::path shot;
+    static inline std::string openError;
+    static inline bool overlay = false;
+    Scene scene;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlRendererTest, AMeshShowsInFrontOfTheSky) {
+    Cube();
+    Core();
+    Pixel centre = Draw(45, 80);
+    EXPECT_GT(centre.r, centre.g + 60);
+    EXPECT_GT(centre.r, centre.b + 60);
+    EXPECT_TRUE(IsSky(Draw(2, 2)));
+}
+
+TEST_F(GlRendererTest, MirroredCopiesAreDrawnTheirRightSideOut) {
+    GameObject* mirror = scene.CreateGameObject("Mirror");
+    mirror->transform().SetLocalScale({-1, 1, 1});
+    Cube(&mirror->transform());
+    Core();
+    Pixel centre = Draw(45, 80);
+    EXPECT_GT(centre.r, centre.g + 60);
+}
+
+TEST_F(GlRendererTest, TheSunLightsTheFacesTurnedToIt) {
+    Cube();
+    Light* sun = scene.FindObjectOfType<Light>();
+    sun->ambientIntensity = 0.2f;
+    // Shining along +z, away from the camera: onto the face the camera sees.
+    int lit = Draw(45, 80).r;
+    sun->transform().SetEulerAngles({0, 180, 0});
+    int unlit = Draw(45, 80).r;
+    EXPECT_GT(lit, unlit + 40);
+}
+
+TEST_F(GlRendererTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    Cube()->SetEnabled(false);
+    Cube()->gameObject().SetActive(false);
+    EXPECT_TRUE(IsSky(Draw(45, 80)));
+}
+
+TEST_F(GlRendererTest, SpritesAreTintedAndTransparentOnesVanish) {
+    auto* s = scene.CreateGameObject("Picture")->AddComponent<SpriteRenderer>();
+    s->sprite = "White";
+    s->size = {3, 3};
+    s->color = {0.1f, 0.9f, 0.1f, 1};
+    Pixel centre = Draw(45, 80);
+    EXPECT_GT(centre.g, centre.r + 60);
+    EXPECT_GT(centre.g, centre.b + 60);
+    s->color.a = 0;
+    EXPECT_TRUE(IsSky(Draw(45, 80)));
+    s->color.a = 1;
+    s->sprite = "NoSuchSprite";  // warned about once, then skipped
+    EXPECT_TRUE(IsSky(Draw(45, 80)));
+}
+
+TEST_F(GlRendererTest, TheOverlayIsDrawnOverTheScene) {
+    Cube();
+    overlay = true;
+    Pixel corner = Draw(5, 5);
+    EXPECT_GT(corner.r, 230);
+    EXPECT_LT(corner.g, 25);
+    EXPECT_GT(corner.b, 230);
+}
+
+TEST_F(GlRendererTest, AtlasAndFontAreReadyForTheInterface) {
+    auto& r = frontEnd->renderer();
+    const platform::SpriteRegion* door = r.atlas().Find("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->width, 128);
+    EXPECT_EQ(door->height, 192);
+    EXPECT_LT(door->u0, door->u1);
+    EXPECT_EQ(r.atlas().Find("NoSuchSprite"), nullptr);
+    int w = 0, h = 0;
+    EXPECT_TRUE(r.canvas().SpriteSize("UI_Icon_Settings", w, h));
+    EXPECT_FALSE(r.canvas().SpriteSize("NoSuchSprite", w, h));
+
+    const platform::GlText& text = r.text();
+    EXPECT_FLOAT_EQ(text.MeasureWidth("", 32), 0);
+    float one = text.MeasureWidth("PLAY", 32);
+    EXPECT_GT(one, 40);
+    EXPECT_NEAR(text.MeasureWidth("PLAY", 64), 2 * one, 0.01f);
+    EXPECT_FLOAT_EQ(text.MeasureWidth("PLAY\nPL", 32), one);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SoundSynth.h"
+#include "platform/sdl/tests/PlatformEnvironment.h"
+
+using platform::SdlAudio;
+
+namespace {
+
+// The disk driver writes what would be heard to a file: raw 16-bit stereo.
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = std::filesystem::temp_directory_path() / ("quorvane-audio-" + std::to_string(::getpid()) + ".raw");
+        std::filesystem::remove(file);
+        driver.emplace("SDL_AUDIODRIVER", "disk");
+        output.emplace("SDL_DISKAUDIOFILE", file.c_str());
+    }
+    void TearDown() override {
+        audio.Close();
+        std::filesystem::remove(file);
+    }
+    std::size_t LoudSamples() const {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t loud = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+            if (v > 300 || v < -300) ++loud;
+        }
+        return loud;
+    }
+
+    std::filesystem::path file;
+    std::optional<ScopedEnv> driver, output;
+    SdlAudio audio;
+};
+
+TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
+    std::string error;
+    ASSERT_TRUE(audio.Open("", error)) << error;
+    EXPECT_EQ(audio.driver(), "disk");
+    for (std::string_view name : {"Click", "CollectStar", "Jump", "Music"}) EXPECT_TRUE(audio.HasClip(name));
+    audio.PlayEffect("CollectStar");
+    SDL_Delay(400);
+    audio.Close();
+    EXPECT_GT(LoudSamples(), 1000u);
+}
+
+TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
+    std::string error;
+    ASSERT_TRUE(audio.Open("", error)) << error;
+    audio.SetEffectsMuted(true);
+    audio.PlayEffect("CollectStar");
+    audio.PlayEffect("no such sound");
+    SDL_Delay(300);
+    audio.Close();
+    EXPECT_EQ(LoudSamples(), 0u);
+}
+
+TEST_F(SdlAudioTest, SourcesPlayOneClipEachAndReportItUntilItEnds) {
+    std::string error;
+    ASSERT_TRUE(audio.Open("", error)) << error;
+    audio.Play(7, "Music", 0.5f, false, true);
+    audio.Play(8, "Click", 1.0f, false, false);
+    EXPECT_TRUE(audio.IsPlaying(7));
+    EXPECT_TRUE(audio.IsPlaying(8));
+    // A new clip on a source replaces its old one.
+    audio.Play(7, "Jump", 1.0f, true, false);
+    EXPECT_TRUE(audio.IsPlaying(7));
+    SDL_Delay(500);
+    EXPECT_FALSE(audio.IsPlaying(7));
+    EXPECT_FALSE(audio.IsPlaying(8));
+    audio.Play(9, "Music", 1.0f, false, true);
+    audio.Stop(9);
+    EXPECT_FALSE(audio.IsPlaying(9));
+    EXPECT_FALSE(audio.IsPlaying(12345));
+    audio.Play(10, "unknown clip", 1.0f, false, false);
+    EXPECT_FALSE(audio.IsPlaying(10));
+}
+
+TEST_F(SdlAudioTest, AuthoredFilesReplaceTheMadeUpSounds) {
+    std::filesystem::path dir = file.parent_path() / ("quorvane-sounds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A silent "Click": if it replaced the synthesized one, playing it leaves the file quiet.
+    std::vector<std::uint8_t> wav = platform::SoundSynth::ToWav(std::vector<float>(4000, 0.0f));
+    std::ofstream(dir / "Click.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(dir / "Broken.wav") << "not a sound";
+    std::string error;
+    ASSERT_TRUE(audio.Open(dir.string(), error)) << error;
+    EXPECT_FALSE(audio.HasClip("Broken"));
+    audio.PlayEffect("Click");
+    SDL_Delay(200);
+    audio.Close();
+    EXPECT_EQ(LoudSamples(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "platform/web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/GameApp.h"
+#include "engine/ads/AdNetwork.h"
+#include "engine/ads/LocalAdNetwork.h"
+#include "engine/ads/LocalAdNetworkOptions.h"
+#include "engine/analytics/AnalyticsService.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ResourcesStore.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/FileKeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreError.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiPainter.h"
+#include "game/ads/InternetGameConection.h"
+#include "game/core/GameStartHandler.h"
+#include "platform/web/ConsoleAnalyticsService.h"
+#include "platform/web/WebPage.h"
+
+namespace platform {
+namespace {
+// A tab in the background gets no frames; coming back must not replay the time it missed.
+constexpr double kLongestFrame = 0.1;
+} // namespace
+
+WebGame::WebGame() = default;
+
+WebGame::~WebGame() {
+    _ui.reset();
+    _scene.reset();
+    if (_audioInstalled) engine::AudioBackend::Install(nullptr);
+    _audio.Close();
+    _canvas.Close();
+}
+
+void WebGame::InstallServices(const WebOptions& options) {
+    engine::PlayerPrefs::Install(engine::FileKeyValueStore::OpenInDirectory(WebPage::ProfileFolder, &WebPage::SaveProfile));
+    engine::AnalyticsService::Install(std::make_unique<ConsoleAnalyticsService>());
+    engine::AdNetwork::Install(std::make_unique<engine::LocalAdNetwork>(engine::LocalAdNetworkOptions::Parse(options.adsSpec)));
+    if (options.offline) Quorvane::GameCore::InternetGameConection::SetAddressOverride(std::vector<std::string>{});
+    else if (!options.timeServers.empty()) Quorvane::GameCore::InternetGameConection::SetAddressOverride(options.timeServers);
+}
+
+bool WebGame::Boot(const WebOptions& options, std::string& error) {
+    try {
+        // The window and the sound come first, so that sources playing on creation reach the device.
+        if (!_canvas.Open(engine::Input::Main(), error)) return false;
+        RendererOptions ro;
+        ro.gles = true;
+        ro.samples = options.samples;
+        ro.contentDirectory = ContentFolder;
+        if (!_renderer.Initialize(&WebCanvas::GetProcAddress, ro, error)) return false;
+        engine::Log::Info("drawing with " + _renderer.rendererName());
+        if (options.audio) {
+            std::string audioError;
+            if (_audio.Open(std::string(ContentFolder) + "/audio", audioError)) {
+                engine::AudioBackend::Install(&_audio);
+                _audioInstalled = true;
+            } else {
+                engine::Log::Warning(audioError);  // the game is playable without sound
+            }
+        }
+        _canvas.UpdateSize(_width, _height);
+        engine::Canvas::SetScreenSize(_width, _height);
+
+        engine::Time::Reset();
+        engine::Random::InitState(options.seed ? *options.seed
+                                               : static_cast<std::uint32_t>(emscripten_get_now() * 1000.0));
+        engine::ResourcesStore::SetContentRoot(ContentFolder);
+        auto& registry = engine::ComponentRegistry::Instance();
+        Quorvane::App::RegisterAllTypes(registry);
+        engine::ResourcesStore::SetRegistry(registry);
+        InstallServices(options);
+
+        _scene = std::make_unique<engine::Scene>();
+        _ui = std::make_unique<engine::UiEventSystem>(*_scene);
+        _scene->inputStage = [this] { RouteInput(); };
+        _scene->drawStage = [this] { Draw(); };
+        engine::SceneLoader::Load(*_scene);
+        _scene->RunBootEntry(&Quorvane::GameCore::GameStartHandler::InitializeGame);
+        return true;
+    } catch (const engine::ContentError& e) {
+        error = std::string("content error: ") + e.what();
+    } catch (const engine::StoreError& e) {
+        error = std::string("the saved game cannot be used: ") + e.what();
+    } catch (const std::invalid_argument& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return false;
+}
+
+bool WebGame::Tap() { return _ui->ClickObject(Quorvane::App::GameApp::TapAreaName); }
+
+bool WebGame::Key(std::string_view name) {
+    if (name == "space" || name == "up") return Tap();
+    if (name == "escape") return _ui->ClickObject("SettingButton");
+    return false;
+}
+
+void WebGame::RouteInput() {
+    engine::Input& input = engine::Input::Main();
+    engine::LocalAdNetwork* ads = engine::AdNetwork::Local();
+    if (ads && ads->Overlay().fullScreenShowing) {
+        // A full-screen advertisement covers the game: presses reach only its close control.
+        for (const auto& e : input.pointerEvents())
+            if (e.type == engine::PointerEventType::Click && _adOverlay.HitsClose(e.x, e.y)) ads->PressClose();
+        return;
+    }
+    _ui->ProcessInput(input);
+    for (const auto& key : input.keyEvents()) Key(key.name());
+}
+
+void WebGame::Draw() {
+    _renderer.RenderScene(*_scene, _width, _height);
+    _renderer.BeginOverlay();
+    _ui->BuildDrawList(_drawList);
+    engine::UiPainter::Paint(_drawList, _renderer.canvas());
+    if (engine::LocalAdNetwork* ads = engine::AdNetwork::Local()) _adOverlay.Paint(ads->Overlay(), _renderer.canvas());
+    _renderer.EndOverlay();
+}
+
+void WebGame::Frame() {
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = _lastSeconds < 0 ? 1.0 / 60.0 : std::clamp(now - _lastSeconds, 0.0, kLongestFrame);
+    _lastSeconds = now;
+    _canvas.UpdateSize(_width, _height);
+    engine::Canvas::SetScreenSize(_width, _height);
+    _scene->Tick(static_cast<float>(dt));
+    // What the page handed over since the last frame has been routed; the next frame's events
+    // arrive from now on.
+    engine::Input::Main().BeginFrame();
+    ++_frames;
+}
+
+bool WebGame::ObjectRect(std::string_view name, bool reachable, float& x, float& y, float& width, float& height) const {
+    if (!_scene) return false;
+    for (engine::GameObject* go : _scene->objects()) {
+        if (go->IsDestroyed() || go->name() != name || !go->activeInHierarchy()) continue;
+        engine::UiNode node;
+        if (!engine::UiLayout::Resolve(*go, node) || node.rect.IsEmpty()) continue;
+        if (reachable && !Reachable(*go, node.rect.center())) continue;
+        x = node.rect.x;
+        y = node.rect.y;
+        width = node.rect.width;
+        height = node.rect.height;
+        return true;
+    }
+    return false;
+}
+
+bool WebGame::Reachable(engine::GameObject& go, engine::Vector2 point) const {
+    for (const auto& c : go.components())
+        if (auto* b = dynamic_cast<const engine::Button*>(c.get()); b && !b->interactable()) return false;
+    // What catches a press there must be the object or lie inside it.
+    engine::GameObject* hit = _ui->Raycast(point);
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &go) return true;
+    return false;
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool WebGame::ObjectText(std::string_view name, std::string& text) const {
+    if (!_scene) return false;
+    for (engine::GameObject* go : _scene->objects()) {
+        if (go->IsDestroyed() || go->name() != name || !go->activeInHierarchy()) continue;
+        if (const auto* t = go->GetComponent<engine::Text>()) {
+            text = t->text();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+// The browser game's entry point. The page (index.html) turns its address's query into arguments,
+// the profile folder is already loaded from IndexedDB (pre.js), and the game then runs on the
+// browser's animation frames until the page goes away.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebGame.h"
+#include "platform/web/WebOptions.h"
+#include "platform/web/WebPage.h"
+
+namespace {
+
+platform::WebGame* g_game = nullptr;
+platform::WebCanvas* g_canvas = nullptr;
+
+void RunFrame() {
+    try {
+        g_game->Frame();
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        platform::WebPage::ShowError(std::string("the game stopped: ") + e.what());
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The page's pointer listeners: kind 0 down, 1 up, 2 move, 3 cancelled; CSS pixels on the canvas.
+EMSCRIPTEN_KEEPALIVE void QuorvaneWebPointer(int kind, int pointerId, int button, double x, double y) {
+    if (!g_canvas) return;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    switch (kind) {
+    case 0: g_canvas->PointerDown(pointerId, button, fx, fy); break;
+    case 1: g_canvas->PointerUp(pointerId, button, fx, fy, false); break;
+    case 2: g_canvas->PointerMove(fx, fy); break;
+    case 3: g_canvas->PointerUp(pointerId, button, fx, fy, true); break;
+    default: break;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void QuorvaneWebKey(const char* name) {
+    if (g_canvas) g_canvas->Key(name);
+}
+
+// For the page and its tests: a look at the running game.
+EMSCRIPTEN_KEEPALIVE int QuorvaneWebPrefInt(const char* key, int fallback) {
+    if (!engine::PlayerPrefs::IsInstalled()) return fallback;
+    return engine::PlayerPrefs::GetInt(key, fallback);
+}
+
+EMSCRIPTEN_KEEPALIVE double QuorvaneWebFrames() { return g_game ? static_cast<double>(g_game->frames()) : 0.0; }
+
+// The text shown by the first shown object of that name with a Text component; empty when none.
+EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebObjectText(const char* name) {
+    static std::string text;
+    text.clear();
+    if (g_game && name) g_game->ObjectText(name, text);
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double QuorvaneWebClicks() { return g_canvas ? static_cast<double>(g_canvas->clicks()) : 0.0; }
+
+EMSCRIPTEN_KEEPALIVE int QuorvaneWebObjectRect(const char* name, int reachable, float* rect) {
+    if (!g_game || !name || !rect) return 0;
+    return g_game->ObjectRect(name, reachable != 0, rect[0], rect[1], rect[2], rect[3]) ? 1 : 0;
+}
+
+} // extern "C"
+
+int main(int argc, char** argv) {
+    // The engine's log goes to the page's console, each line at its own level.
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
+        const int flags = EM_LOG_CONSOLE | (level == engine::LogLevel::Error     ? EM_LOG_ERROR
+                                            : level == engine::LogLevel::Warning ? EM_LOG_WARN
+                                                                                 : EM_LOG_INFO);
+        emscripten_log(flags, "%.*s", static_cast<int>(text.size()), text.data());
+    });
+
+    platform::WebOptions options;
+    CLI::App cli{"Quorvane in a browser"};
+    cli.add_option("--seed", options.seed, "Seed of the global random generator");
+    cli.add_option("--ads", options.adsSpec, "The local ad network's behaviour, e.g. fill=1,latency=0.5");
+    cli.add_option("--time-server", options.timeServers, "Replaces the authored time servers (repeatable)");
+    cli.add_flag("--offline", options.offline, "No time servers");
+    bool noSound = false;
+    cli.add_flag("--no-sound", noSound, "No sound");
+    cli.add_option("--samples", options.samples, "Multisampling of the 3D view (0 for none)")->check(CLI::Range(0, 8));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        platform::WebPage::ShowError(std::string("the page address asks for something the game does not know: ") + e.what());
+        return 0;
+    }
+    options.audio = !noSound;
+
+    // Lives as long as the page.
+    static auto game = std::make_unique<platform::WebGame>();
+    std::string error;
+    if (!game->Boot(options, error)) {
+        platform::WebPage::ShowError(error);
+        return 0;
+    }
+    g_game = game.get();
+    g_canvas = &game->canvas();
+    platform::WebPage::Ready();
+    emscripten_set_main_loop(&RunFrame, 0, 0);
+    return 0;
+}

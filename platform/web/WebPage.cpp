@@ -1,0 +1,23 @@
+#include "platform/web/WebPage.h"
+
+#include "platform/web/WebCanvas.h"
+
+extern "C" {
+// library_quorvane.js
+void quorvane_web_listen(void* canvas);
+void quorvane_web_save_profile();
+void quorvane_web_show_error(const char* text, int length);
+void quorvane_web_ready();
+}
+
+namespace platform {
+
+void WebPage::ListenForInput(WebCanvas* canvas) { quorvane_web_listen(canvas); }
+
+void WebPage::SaveProfile() { quorvane_web_save_profile(); }
+
+void WebPage::ShowError(std::string_view message) { quorvane_web_show_error(message.data(), static_cast<int>(message.size())); }
+
+void WebPage::Ready() { quorvane_web_ready(); }
+
+} // namespace platform

@@ -1,0 +1,119 @@
+// The page side of the browser front end, linked into quorvane.js. The profile folder, the page's
+// input listeners and the messages the game shows outside its canvas.
+mergeInto(LibraryManager.library, {
+  $QuorvanePage__deps: ['$FS', '$IDBFS'],
+  $QuorvanePage__postset: 'Module["whenProfileSaved"] = function() { return QuorvanePage.whenSaved(); };',
+  $QuorvanePage: {
+    saving: false,
+    saveAgain: false,
+    waiting: [],
+    listeners: null,
+
+    save: function() {
+      if (QuorvanePage.saving) {
+        QuorvanePage.saveAgain = true;
+        return;
+      }
+      QuorvanePage.saving = true;
+      FS.syncfs(false, function(error) {
+        if (error) console.error('quorvane: the profile could not be saved to the browser storage: ' + error);
+        QuorvanePage.saving = false;
+        if (QuorvanePage.saveAgain) {
+          QuorvanePage.saveAgain = false;
+          QuorvanePage.save();
+          return;
+        }
+        var waiting = QuorvanePage.waiting;
+        QuorvanePage.waiting = [];
+        waiting.forEach(function(resolve) { resolve(); });
+      });
+    },
+
+    // Resolves once every write made so far is in IndexedDB.
+    whenSaved: function() {
+      if (!QuorvanePage.saving) return Promise.resolve();
+      return new Promise(function(resolve) { QuorvanePage.waiting.push(resolve); });
+    },
+
+    keyName: function(event) {
+      switch (event.key) {
+        case ' ': case 'Spacebar': return 'space';
+        case 'Enter': return 'enter';
+        case 'Escape': case 'Esc': return 'escape';
+        case 'ArrowUp': return 'up';
+        case 'ArrowDown': return 'down';
+        case 'ArrowLeft': return 'left';
+        case 'ArrowRight': return 'right';
+        case 'Backspace': return 'backspace';
+        case 'Tab': return 'tab';
+      }
+      if (/^F([1-9]|1[0-2])$/.test(event.key)) return event.key.toLowerCase();
+      if (/^[a-zA-Z0-9]$/.test(event.key)) return event.key.toLowerCase();
+      return '';
+    },
+  },
+
+  quorvane_web_listen__deps: ['$QuorvanePage'],
+  quorvane_web_listen: function(canvasPointer) {
+    var canvas = Module['canvas'];
+    var page = QuorvanePage;
+    if (page.listeners) {
+      page.listeners.forEach(function(l) { l.target.removeEventListener(l.type, l.handler, true); });
+      page.listeners = null;
+    }
+    if (!canvasPointer) return;
+    var pointer = Module['cwrap']('QuorvaneWebPointer', null, ['number', 'number', 'number', 'number', 'number', 'number']);
+    var key = Module['cwrap']('QuorvaneWebKey', null, ['string']);
+    function position(event) {
+      var rect = canvas.getBoundingClientRect();
+      return [event.clientX - rect.left, event.clientY - rect.top];
+    }
+    function send(kind) {
+      return function(event) {
+        if (!event.isPrimary) return;
+        var p = position(event);
+        if (kind === 0) {
+          // Releases outside the canvas still come here, so no press is left hanging.
+          try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
+        }
+        var button = event.button === 2 ? 1 : event.button === 0 || event.button === -1 ? 0 : -1;
+        pointer(kind, event.pointerId, button, p[0], p[1]);
+        if (kind !== 2) event.preventDefault();
+      };
+    }
+    var listeners = [
+      {target: canvas, type: 'pointerdown', handler: send(0)},
+      {target: canvas, type: 'pointerup', handler: send(1)},
+      {target: canvas, type: 'pointercancel', handler: send(3)},
+      {target: canvas, type: 'pointermove', handler: send(2)},
+      {target: canvas, type: 'contextmenu', handler: function(e) { e.preventDefault(); }},
+      {target: window, type: 'keydown', handler: function(event) {
+        var name = page.keyName(event);
+        if (!name || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+        key(name);
+        // Space and the arrows would scroll the page.
+        if (name === 'space' || name === 'up' || name === 'down' || name === 'left' || name === 'right') event.preventDefault();
+      }},
+    ];
+    listeners.forEach(function(l) { l.target.addEventListener(l.type, l.handler, true); });
+    page.listeners = listeners;
+  },
+
+  quorvane_web_save_profile__deps: ['$QuorvanePage'],
+  quorvane_web_save_profile: function() { QuorvanePage.save(); },
+
+  quorvane_web_show_error: function(text, length) {
+    var message = UTF8ToString(text, length);
+    console.error('quorvane: ' + message);
+    if (Module['showError']) Module['showError'](message);
+  },
+
+  quorvane_web_ready: function() {
+    if (Module['onGameReady']) Module['onGameReady']();
+  },
+
+  quorvane_web_analytics: function(text, length) {
+    console.info('analytics: ' + UTF8ToString(text, length));
+  },
+
+});

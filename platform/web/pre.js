@@ -1,0 +1,46 @@
+// Runs inside quorvane.js before anything else of ours. The profile folder is mounted from the
+// browser's IndexedDB and read in before main, so the game's first look at its store sees what was
+// saved last time.
+Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+  FS.mkdir('/profile');
+  FS.mount(IDBFS, {}, '/profile');
+  addRunDependency('quorvane-profile');
+  FS.syncfs(true, function(error) {
+    if (error) console.error('quorvane: the saved profile could not be read from the browser storage: ' + error);
+    removeRunDependency('quorvane-profile');
+  });
+});
+
+// For the page and for tests that drive it: a look at the running game.
+Module['onRuntimeInitialized'] = (function(previous) {
+  return function() {
+    var objectRect = Module['cwrap']('QuorvaneWebObjectRect', 'number', ['string', 'number', 'number']);
+    function rect(name, reachable) {
+      var buffer = Module['_malloc'](16);
+      try {
+        if (!objectRect(name, reachable ? 1 : 0, buffer)) return null;
+        var f = Module['HEAPF32'].subarray(buffer >> 2, (buffer >> 2) + 4);
+        var canvas = Module['canvas'];
+        var box = canvas.getBoundingClientRect();
+        var sx = box.width / canvas.width, sy = box.height / canvas.height;
+        return {x: box.left + f[0] * sx, y: box.top + f[1] * sy, width: f[2] * sx, height: f[3] * sy};
+      } finally {
+        Module['_free'](buffer);
+      }
+    }
+    Module['quorvane'] = {
+      // The stored int under `key`, or `fallback` when there is none.
+      prefInt: Module['cwrap']('QuorvaneWebPrefInt', 'number', ['string', 'number']),
+      frames: Module['cwrap']('QuorvaneWebFrames', 'number', []),
+      // Clicks and taps the page has handed to the game.
+      clicks: Module['cwrap']('QuorvaneWebClicks', 'number', []),
+      // The text the named object shows ('' when it is not shown).
+      objectText: Module['cwrap']('QuorvaneWebObjectText', 'string', ['string']),
+      // Where the named user-interface object is shown, in CSS pixels of the page; null when it is not.
+      objectRect: function(name) { return rect(name, false); },
+      // The same, only while a press at its centre would reach it (nothing covers it, it is enabled).
+      clickableRect: function(name) { return rect(name, true); },
+    };
+    if (previous) previous();
+  };
+})(Module['onRuntimeInitialized']);

@@ -1,0 +1,271 @@
+// The browser build played for real: served on 127.0.0.1, opened in Debian's chromium (headless,
+// kept off the network), started with a mouse click on its start button, tapped by touch and by
+// mouse, looked at, then reloaded to find the profile (coins, best score, a setting) kept in the
+// browser's storage.
+//
+//   node --test tests/web/browser.test.mjs      (after scripts/web --build-only)
+//
+// QUORVANE_WEB_SITE names the built folder (default build/web/site); screenshots go to
+// QUORVANE_WEB_SHOTS (default build/web/test-shots).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { startServer } from '../../platform/web/serve.mjs';
+import { decodePng, describePicture } from './png.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const siteDir = process.env.QUORVANE_WEB_SITE || path.join(root, 'build', 'web', 'site');
+const shotsDir = process.env.QUORVANE_WEB_SHOTS || path.join(root, 'build', 'web', 'test-shots');
+
+// Everything the page may reach is this machine: chromium's own services stay off, and any host
+// name but the loopback address fails to resolve.
+const QUIET_FLAGS = [
+  '--disable-quic',
+  '--no-first-run',
+  '--no-default-browser-check',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-default-apps',
+  '--disable-extensions',
+  '--disable-domain-reliability',
+  '--disable-client-side-phishing-detection',
+  '--no-pings',
+  '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+];
+// WebGL 2 without a GPU: chromium's software renderer, which --disable-gpu still allows in most
+// versions; where it does not any more, SwiftShader is asked for by name.
+const GPU_FLAG_SETS = [['--disable-gpu'], ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader']];
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir || '.', name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function launchWithWebGl2(executablePath, userDataDir) {
+  const args = [...QUIET_FLAGS];
+  // Chromium's sandbox cannot start for root (CI); for anyone else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  let lastRenderer = '';
+  for (const gpuFlags of GPU_FLAG_SETS) {
+    const browser = await puppeteer.launch({
+      executablePath,
+      headless: true,
+      userDataDir,
+      args: [...args, ...gpuFlags],
+      protocolTimeout: 120000,
+    });
+    const page = await browser.newPage();
+    lastRenderer = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      return gl ? String(gl.getParameter(gl.RENDERER)) : '';
+    });
+    await page.close();
+    if (lastRenderer) return { browser, gpuFlags, renderer: lastRenderer };
+    await browser.close();
+  }
+  throw new Error('chromium offers no WebGL 2 with any of the software renderers tried');
+}
+
+async function waitForGame(page) {
+  await page.waitForFunction(() => window.quorvaneReady || window.quorvaneFailure, { timeout: 90000 });
+  const failure = await page.evaluate(() => window.quorvaneFailure || null);
+  assert.equal(failure, null, `the page reported: ${failure}`);
+}
+
+async function framesAdvance(page, ms = 600) {
+  const before = await page.evaluate(() => Module.quorvane.frames());
+  await sleep(ms);
+  const after = await page.evaluate(() => Module.quorvane.frames());
+  return after - before;
+}
+
+async function rectOf(page, name) {
+  return page.evaluate((n) => Module.quorvane.objectRect(n), name);
+}
+
+async function waitForRect(page, name, shown, timeout = 10000) {
+  await page.waitForFunction((n, s) => (Module.quorvane.objectRect(n) !== null) === s, { timeout, polling: 50 }, name, shown);
+}
+
+const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+
+async function clickObject(page, name) {
+  await waitForRect(page, name, true);
+  const { x, y } = centre(await rectOf(page, name));
+  await page.mouse.click(x, y);
+}
+
+async function screenshot(page, name) {
+  const frame = await page.$('#frame');
+  const png = Buffer.from(await frame.screenshot({ type: 'png' }));
+  mkdirSync(shotsDir, { recursive: true });
+  writeFileSync(path.join(shotsDir, name), png);
+  return describePicture(decodePng(png));
+}
+
+const chromium = findOnPath(['chromium', 'chromium-browser']);
+const built = (() => {
+  try {
+    accessSync(path.join(siteDir, 'quorvane.wasm'));
+    return true;
+  } catch {
+    return false;
+  }
+})();
+
+test('the browser game plays and keeps its profile', {
+  skip: !chromium ? 'no chromium on PATH' : !built ? `no build in ${siteDir} (scripts/web --build-only)` : false,
+  timeout: 8 * 60 * 1000,
+}, async (t) => {
+  const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
+  const site = await startServer({ root: siteDir });
+  const { browser, gpuFlags, renderer } = await launchWithWebGl2(chromium, userDataDir);
+  t.diagnostic(`chromium ${await browser.version()} with ${gpuFlags.join(' ')}: ${renderer}`);
+  const problems = [];
+  const analytics = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: true });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      const text = message.text();
+      if (text.startsWith('analytics: ')) analytics.push(text.slice('analytics: '.length));
+      if (message.type() === 'error') problems.push(`console error: ${text}`);
+    });
+    await page.goto(`${site.url}?seed=7&ads=latency=0.2,duration=1`, { waitUntil: 'load' });
+
+    await t.test('boots into a phone-shaped canvas that follows the window', async () => {
+      await waitForGame(page);
+      assert.ok((await framesAdvance(page)) > 3, 'the frame loop runs');
+      const measure = () =>
+        page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return { cssWidth: r.width, cssHeight: r.height, width: c.width, height: c.height, dpr: devicePixelRatio };
+        });
+      const wide = await measure();
+      assert.ok(Math.abs(wide.cssHeight - 800) < 1, `fills the height of a wide window: ${JSON.stringify(wide)}`);
+      assert.ok(Math.abs(wide.cssWidth / wide.cssHeight - 9 / 16) < 0.01, `upright 9:16: ${JSON.stringify(wide)}`);
+      assert.ok(Math.abs(wide.width - wide.cssWidth) <= 1 && Math.abs(wide.height - wide.cssHeight) <= 1, `one pixel per CSS pixel at 1x: ${JSON.stringify(wide)}`);
+
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true });
+      await sleep(300);
+      const phone = await measure();
+      assert.ok(Math.abs(phone.cssWidth - 390) < 1, `fills the width of a phone: ${JSON.stringify(phone)}`);
+      assert.ok(Math.abs(phone.cssWidth / phone.cssHeight - 9 / 16) < 0.01, `still 9:16: ${JSON.stringify(phone)}`);
+      // A 3x screen gets a 2x surface.
+      assert.ok(Math.abs(phone.width - 2 * phone.cssWidth) <= 1 && Math.abs(phone.height - 2 * phone.cssHeight) <= 1, `sharp at 2x: ${JSON.stringify(phone)}`);
+      const shot = await screenshot(page, 'start.png');
+      assert.ok(shot.colours >= 16 && shot.brightnessSpread > 8, `the start screen shows something: ${JSON.stringify(shot)}`);
+    });
+
+    await t.test('the start button takes a mouse click', async () => {
+      const clicks = await page.evaluate(() => Module.quorvane.clicks());
+      await clickObject(page, 'StartButton');
+      await waitForRect(page, 'StartButton', false);
+      assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1);
+    });
+
+    await t.test('touch and mouse both tap, once each', async () => {
+      const field = await rectOf(page, 'InputArea');
+      assert.ok(field, 'the play field is shown');
+      const at = { x: field.x + field.width / 2, y: field.y + field.height * 0.6 };
+      let clicks = await page.evaluate(() => Module.quorvane.clicks());
+      await page.touchscreen.tap(at.x, at.y);
+      await sleep(150);
+      assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1, 'a touch is one tap, not a tap and a mouse click');
+      await page.mouse.click(at.x, at.y);
+      await sleep(150);
+      assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 2);
+      // A drag is not a tap.
+      clicks += 2;
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await page.mouse.move(at.x + 80, at.y, { steps: 4 });
+      await page.mouse.up();
+      await sleep(100);
+      assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks);
+      // Play a little.
+      for (let i = 0; i < 12; ++i) {
+        if (i % 2) await page.touchscreen.tap(at.x, at.y);
+        else await page.mouse.click(at.x, at.y);
+        await sleep(350);
+      }
+      assert.ok((await framesAdvance(page, 300)) > 0, 'still running');
+    });
+
+    await t.test('draws the game, not a blank canvas', async () => {
+      const shot = await screenshot(page, 'play.png');
+      assert.ok(shot.colours >= 16, `too few colours for a game frame: ${JSON.stringify(shot)}`);
+      assert.ok(shot.brightnessSpread > 8, `no contrast in the frame: ${JSON.stringify(shot)}`);
+    });
+
+    await t.test('coins, best score and a setting survive a reload', async () => {
+      // A setting the player changes through the game's own buttons, so the test knows a value that
+      // differs from the default whatever the play above earned.
+      await clickObject(page, 'SettingButton');
+      const musicBefore = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
+      await clickObject(page, 'MusicButton');
+      await page.waitForFunction((m) => Module.quorvane.prefInt('GameMusic', -1) !== m, { timeout: 5000 }, musicBefore);
+      const kept = await page.evaluate(() => ({
+        coins: Module.quorvane.prefInt('Coins', 0),
+        best: Module.quorvane.prefInt('Score_best', 0),
+        music: Module.quorvane.prefInt('GameMusic', -1),
+      }));
+      t.diagnostic(`before the reload: ${JSON.stringify(kept)}`);
+      await page.evaluate(() => Module.whenProfileSaved());
+
+      await page.reload({ waitUntil: 'load' });
+      await waitForGame(page);
+      const found = await page.evaluate(() => ({
+        coins: Module.quorvane.prefInt('Coins', 0),
+        best: Module.quorvane.prefInt('Score_best', 0),
+        music: Module.quorvane.prefInt('GameMusic', -1),
+      }));
+      assert.deepEqual(found, kept);
+      // And the start screen shows them.
+      await sleep(500);
+      const shown = await page.evaluate(() => ({
+        coins: Module.quorvane.objectText('CoinsValue'),
+        best: Module.quorvane.objectText('BestValue'),
+      }));
+      if (shown.coins !== '') assert.equal(shown.coins, String(kept.coins), 'coins shown');
+      if (shown.best !== '') assert.match(shown.best, new RegExp(`(^|\\D)${kept.best}$`), 'best score shown');
+      const shot = await screenshot(page, 'after-reload.png');
+      assert.ok(shot.colours >= 16, `the reloaded page shows the game: ${JSON.stringify(shot)}`);
+    });
+
+    await t.test('analytics go to the console as JSON lines', () => {
+      for (const line of analytics) {
+        const event = JSON.parse(line);
+        assert.equal(typeof event.name, 'string');
+        assert.match(event.time, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+      }
+      t.diagnostic(`${analytics.length} analytics events`);
+    });
+
+    assert.deepEqual(problems, [], 'no errors on the page');
+  } finally {
+    await browser.close();
+    await site.close();
+    rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
