@@ -19,6 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/os/IUrlOpener.h"
+#include "engine/os/UrlOpener.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
@@ -44,6 +46,15 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "quorvane-data";
 }
 
+// Headless runs (tests, the bot, CI) must not start a browser: the link is only logged.
+class LoggedUrlOpener final : public engine::IUrlOpener {
+public:
+    bool Open(std::string_view url) override {
+        engine::Log::Info(fmt::format("headless: the store link {} is not opened", url));
+        return true;
+    }
+};
+
 std::uint32_t SeedFromClock() {
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
@@ -65,6 +76,8 @@ void GameApp::InstallServices() {
     std::filesystem::path dataDir = _options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir);
     engine::PlayerPrefs::Install(engine::SqliteKeyValueStore::OpenInDirectory(dataDir));
     engine::AnalyticsService::Install(std::make_unique<engine::JsonLinesAnalyticsService>(dataDir));
+
+    if (_options.headless) engine::UrlOpener::Install(std::make_unique<LoggedUrlOpener>());
 
     auto ads = engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
     // Headless, nobody is there to press close: an ad plays to its end unless the script closes it.

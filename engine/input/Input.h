@@ -3,35 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/KeyEvent.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-enum class PointerEventType { Down, Up, Click };
-
-// Canvas pixels: origin at the top left of the drawing surface, y down, in the surface's own pixels
-// (on a high-density display these are device pixels, not window points).
-struct PointerEvent {
-    PointerEventType type = PointerEventType::Down;
-    float x = 0;
-    float y = 0;
-    // 0 primary, 1 secondary.
-    int button = 0;
-};
-
-// A key press, by name: "space", "enter", "escape", "up", "down", "left", "right", "backspace",
-// "tab", "f1".."f12", letters and digits as themselves ("a", "7").
-class KeyEvent {
-public:
-    static constexpr std::size_t MaxNameLength = 15;
-    KeyEvent() = default;
-    explicit KeyEvent(std::string_view name);
-    std::string_view name() const { return {_name.data(), _length}; }
-
-private:
-    std::array<char, MaxNameLength + 1> _name{};
-    std::size_t _length = 0;
-};
 
 // The frame's input, filled by the front end (window events, the headless script) and drained by the
 // scene's input stage, which routes it to the user interface. Events stay until the front end starts

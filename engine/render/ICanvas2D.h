@@ -2,20 +2,10 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/CanvasRect.h"
+#include "engine/render/TextAlignment.h"
 
 namespace engine {
-
-// A rectangle on the canvas, in canvas pixels: origin at the top left of the drawing surface, y down.
-struct CanvasRect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    constexpr bool Contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
-
-// Where a line of text sits relative to the x it is drawn at.
-enum class TextAlignment { Left, Center, Right };
 
 // What the user interface paints with, over the 3D view, once a frame in back-to-front order. The
 // windowed front end draws it with GL; the headless one may record or ignore it.

@@ -1,16 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/math/Vector3.h"
+#include "engine/render/MeshVertex.h"
 #include "engine/render/PrimitiveShape.h"
 
 namespace engine {
-
-struct MeshVertex {
-    Vector3 position;
-    Vector3 normal;
-    Vector2 uv;
-};
 
 // Triangle lists for the built-in shapes. Every triangle carries its own face normal (flat shading,
 // the low-poly look), winds counter-clockwise seen from outside, and the shapes fit the boxes below,

@@ -35,7 +35,7 @@ public:
     engine::Transform* PivotPoint() const { return _pivotPoint.Get(); }
 
     // The nearest collider straight below `origin` within the ray's length, among `candidates`, and its
-    // distance; none when nothing lies below. For tests.
+    // distance; none when nothing lies below.
     static const engine::Collider* NearestBelow(engine::Vector3 origin, const std::vector<engine::Collider*>& candidates,
                                                 float& distance);
 

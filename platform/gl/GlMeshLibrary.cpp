@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/PrimitiveMesh.h"
-#include "platform/gl/GlInstanceData.h"
+#include "platform/gl/MeshInstance.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/gl/BuiltinSprites.h"
+#include "platform/gl/CharacterArt.h"
 #include "platform/gl/UiIcons.h"
 
 namespace platform {
@@ -303,6 +304,7 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     std::vector<SpriteImage> images;
     PaintBuiltinSprites(images);
     PaintUiIcons(images);
+    PaintCharacterArt(images);
     if (!options.contentDirectory.empty()) {
         GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", images);
         GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", images);
@@ -491,10 +493,11 @@ void GlRenderer::Collect(const engine::Scene& scene) {
                         engine::Log::Warning("no sprite '" + mat.texture + "' for the texture of " + go->name());
                     }
                 }
+                // Mesh v runs up, picture rows run down: the picture's top goes to the mesh's top.
                 inst.uvRect[0] = region->u0;
-                inst.uvRect[1] = region->v0;
+                inst.uvRect[1] = region->v1;
                 inst.uvRect[2] = region->u1 - region->u0;
-                inst.uvRect[3] = region->v1 - region->v0;
+                inst.uvRect[3] = region->v0 - region->v1;
                 _buckets[static_cast<std::size_t>(mesh->shape) * 2 + (mirrored ? 1 : 0)].push_back(inst);
             } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c)) {
                 _spriteRenderers.push_back(sprite);

@@ -7,12 +7,15 @@
 #include "engine/math/Vector3.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlCanvas2D.h"
-#include "platform/gl/GlInstanceData.h"
+#include "platform/gl/MeshInstance.h"
+#include "platform/gl/SpriteInstance.h"
 #include "platform/gl/GlMeshLibrary.h"
 #include "platform/gl/GlShader.h"
 #include "platform/gl/GlSpriteAtlas.h"
 #include "platform/gl/GlText.h"
 #include "platform/gl/Mat4.h"
+#include "platform/gl/RenderStats.h"
+#include "platform/gl/RendererOptions.h"
 
 namespace engine {
 class Scene;
@@ -23,28 +26,6 @@ class SpriteRenderer;
 } // namespace engine
 
 namespace platform {
-
-struct RendererOptions {
-    // Shaders for GL ES 3 (true) or desktop GL 3.3 core (false).
-    bool gles = false;
-    // The content folder: PNG files in its sprites/ and textured atlases in its atlas/ join (and
-    // replace by name) the built-in pictures. Empty for the built-in ones alone.
-    std::string contentDirectory;
-    std::string fontPath = GlText::DefaultFontPath;
-    // Multisampling of the 3D view; 0 or 1 for none, -1 for 4 on a GPU and none on a software
-    // rasterizer. Falls back to none where unsupported.
-    int samples = -1;
-    // Texels a side of the sun's shadow map; 0 for no shadows.
-    int shadowMapSize = 1024;
-};
-
-// Frame statistics, for the benchmark and the debug overlay.
-struct RenderStats {
-    int meshInstances = 0;
-    int sprites = 0;
-    int particles = 0;
-    int drawCalls = 0;
-};
 
 // Draws what the engine scene holds: the sky gradient of the camera, lit and shadowed meshes,
 // sprites, particle effects, and then the 2D overlay through the canvas. Nothing is allocated

@@ -6,15 +6,9 @@
 
 #include "platform/gl/GlApi.h"
 #include "platform/gl/SpriteImage.h"
+#include "platform/gl/SpriteRegion.h"
 
 namespace platform {
-
-// Where a sprite lies in the atlas texture, and its size in pixels.
-struct SpriteRegion {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    int width = 0;
-    int height = 0;
-};
 
 // Every picture the renderer and the user interface draw, packed into one texture so that meshes,
 // sprites and canvas images all batch against a single binding. Colours are stored premultiplied.

@@ -194,7 +194,7 @@ void BuildRenderDemoScene(engine::Scene& scene) {
                            Color::White(), {0, 12, 0});
         crate->material.texture = "Crate";
         GameObject* fx = scene.CreateGameObject("BoxFX");
-        fx->transform().SetPosition({0.6f, storeyHeight + 0.5f, -0.3f});
+        fx->transform().SetPosition({-1.6f, storeyHeight + 0.6f, -0.4f});
         auto* ps = fx->AddComponent<engine::ParticleSystem>();
         ps->SetDuration(1.4f);
         ps->SetLoop(true);
@@ -218,28 +218,28 @@ void BuildRenderDemoScene(engine::Scene& scene) {
              Rgb(50, 52, 64));
     }
 
-    // A bomb shadow on the second storey's floor, and a bomb above it.
+    // A bomb shadow on the first storey's floor, and a bomb above it.
     {
-        auto* shadow = Sprite(scene, "BombShadow", nullptr, "Shadow", {1.0f, 2 * storeyHeight + 0.02f, -0.3f}, {1.1f, 1.1f});
+        auto* shadow = Sprite(scene, "BombShadow", nullptr, "Shadow", {1.1f, storeyHeight + 0.02f, -0.5f}, {1.1f, 1.1f});
         shadow->transform().SetEulerAngles({90, 0, 0});
         shadow->color = {1, 1, 1, 0.9f};
-        Mesh(scene, "Bomb", nullptr, PrimitiveShape::Sphere, {1.0f, 2 * storeyHeight + 2.0f, -0.3f}, {0.5f, 0.5f, 0.5f},
+        Mesh(scene, "Bomb", nullptr, PrimitiveShape::Sphere, {1.1f, storeyHeight + 1.9f, -0.5f}, {0.5f, 0.5f, 0.5f},
              Rgb(44, 44, 56));
-        Mesh(scene, "Fuse", nullptr, PrimitiveShape::Cylinder, {1.0f, 2 * storeyHeight + 2.3f, -0.3f}, {0.08f, 0.16f, 0.08f},
+        Mesh(scene, "Fuse", nullptr, PrimitiveShape::Cylinder, {1.1f, storeyHeight + 2.2f, -0.5f}, {0.08f, 0.16f, 0.08f},
              Rgb(200, 170, 120));
     }
 
-    // A wind portal on the third storey.
+    // A wind portal on the second storey, beside the cannon.
     {
         GameObject* portal = scene.CreateGameObject("Portal");
-        portal->transform().SetPosition({-0.2f, 3 * storeyHeight + 1.1f, 0.3f});
+        portal->transform().SetPosition({0.45f, 2 * storeyHeight + 0.85f, 0.7f});
         auto* ring = portal->AddComponent<MeshRenderer>();
         ring->shape = PrimitiveShape::Torus;
-        ring->scale = {1.6f, 1.6f, 1.6f};
+        ring->scale = {1.2f, 1.2f, 1.2f};
         ring->rotation = {90, 0, 0};
         ring->material.baseColor = Rgb(130, 90, 220);
-        ring->material.emissive = Rgb(90, 40, 160);
-        auto* core = Mesh(scene, "Core", &portal->transform(), PrimitiveShape::Cylinder, {}, {1.0f, 0.04f, 1.0f},
+        ring->material.emissive = Rgb(60, 24, 120);
+        auto* core = Mesh(scene, "Core", &portal->transform(), PrimitiveShape::Cylinder, {}, {0.75f, 0.04f, 0.75f},
                           Rgb(190, 160, 255), {90, 0, 0});
         core->material.emissive = Rgb(150, 110, 230);
         core->castShadows = false;

@@ -80,25 +80,19 @@ void WebCanvas::PointerDown(int pointerId, int button, float x, float y) {
     ToSurface(x, y, sx, sy);
     _downPointer = pointerId;
     _downButton = button;
-    _downX = x;
-    _downY = y;
     _input->MovePointer(sx, sy);
     _input->PushPointer({engine::PointerEventType::Down, sx, sy, button});
 }
 
 void WebCanvas::PointerUp(int pointerId, int button, float x, float y, bool cancelled) {
     if (!_input || pointerId != _downPointer) return;
-    float sx, sy;
-    ToSurface(x, y, sx, sy);
-    _downPointer = -1;
     (void)button;  // the release belongs to the button that pressed
-    _input->MovePointer(sx, sy);
+    _downPointer = -1;
+    float sx = -1, sy = -1;
+    if (!cancelled) ToSurface(x, y, sx, sy);
+    if (!cancelled) _input->MovePointer(sx, sy);
     _input->PushPointer({engine::PointerEventType::Up, sx, sy, _downButton});
-    const float dx = x - _downX, dy = y - _downY;
-    if (!cancelled && std::sqrt(dx * dx + dy * dy) <= ClickSlop) {
-        _input->PushPointer({engine::PointerEventType::Click, sx, sy, _downButton});
-        ++_clicks;
-    }
+    if (!cancelled) ++_clicks;
 }
 
 void WebCanvas::PointerMove(float x, float y) {

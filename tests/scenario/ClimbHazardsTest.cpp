@@ -35,7 +35,14 @@ protected:
     }
     // The first hit, the defeat record one second after it, and the tap area off with that record.
     void ExpectDefeatOneSecondAfterTheHit() {
-        ASSERT_TRUE(RunUntil([&] { return Count("DefeatPanelEventData") > 0; }, 1.5));
+        EXPECT_TRUE(tapImage->IsEnabled()) << "the tap area stays on at the hit";
+        ASSERT_TRUE(RunUntil([&] { return Count("DefeatPanelEventData") > 0; }, 1.5,
+                             [&] {
+                                 if (!Count("DefeatPanelEventData")) {
+                                     EXPECT_TRUE(tapImage->IsEnabled());
+                                 }
+                             }));
+        EXPECT_FALSE(tapImage->IsEnabled()) << "and goes off with the defeat record";
         const auto hit = PostsOf("HitEventData").front();
         const auto defeat = PostsOf("DefeatPanelEventData").front();
         EXPECT_EQ(defeat.frame - hit.frame, 50);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/content/ResourcesStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/character/CharacterBoot.h"
 #include "game/character/PlayerCharacter.h"
 #include "game/core/BootFactories.h"
@@ -18,14 +20,15 @@
 #include "game/core/events/EventCatalogue.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHandler.h"
+#include "game/ui/InputAreaHandler.h"
 #include "tests/game/CharacterTestFixture.h"
 
 namespace climbtest {
 
 // The game's own level set and characters, copied into a private folder so that a test can narrow the
 // level set down to the patterns it is about; booted as the game boots (level handler, character
-// registry, profile, analytics), with the shipped player in the scene. Taps are posted by the test,
-// as the tap area would.
+// registry, profile, analytics), with the shipped player and a tap area in the scene. A tap is a press
+// on the tap area, which the interface hands on only while the area's image is switched on.
 class ClimbFixture : public chartest::GameFixture {
 protected:
     void SetUp() override {
@@ -64,6 +67,9 @@ protected:
         factories.profile = [] { Quorvane::PlayerProfile::Profile::Instance(); };
         factories.gameAnalytics = [] { Quorvane::Analytics::GameAnalytics::Instance(); };
         player = SpawnComponent<Quorvane::GameCharacter::PlayerCharacter>("Characters/Player");
+        engine::GameObject* area = scene->CreateGameObject("InputArea");
+        tapImage = area->AddComponent<engine::Image>();
+        tapArea = area->AddComponent<Quorvane::UI::InputAreaHandler>();
         scene->RunBootEntry(&Quorvane::GameCore::GameStartHandler::InitializeGame);
         Frames(1);
     }
@@ -73,7 +79,9 @@ protected:
         Frames(1);
         Quorvane::EventBusSystem::Post(Quorvane::EventBusSystem::StartGameEventData{});
     }
-    void Tap() { Quorvane::EventBusSystem::Post(Quorvane::EventBusSystem::TapEventData{}); }
+    void Tap() {
+        if (tapImage->IsEnabled()) tapArea->OnPointerDown(engine::PointerEventData{});
+    }
 
     // Frames until `done` holds (checked after each frame), at most `limit` seconds; false on time-out.
     bool RunUntil(const std::function<bool()>& done, double limit, const std::function<void()>& eachFrame = {}) {
@@ -108,6 +116,8 @@ protected:
 
     Quorvane::GameCharacter::PlayerCharacter* player = nullptr;
     Quorvane::GameCore::LevelHandler* handler = nullptr;
+    engine::Image* tapImage = nullptr;
+    Quorvane::UI::InputAreaHandler* tapArea = nullptr;
 };
 
 } // namespace climbtest

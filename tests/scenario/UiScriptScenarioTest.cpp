@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,13 +105,32 @@ TEST_F(UiScriptScenarioTest, AFirstLaunchPlayedByAScriptLeavesThisTrace) {
     EXPECT_EQ((*settings[1])["time"], (*settings[0])["time"]);
 }
 
-// Same seed, same script, same content: the same trace, line for line.
+// Same seed, same script, same content: the same trace, line for line. Identity hashes come from a
+// counter of the process, so two games in one process number their objects apart: they are compared
+// by order of first appearance.
+std::vector<std::string> Renumbered(const std::string& trace) {
+    std::map<long long, int> order;
+    std::vector<std::string> lines;
+    std::istringstream rows(trace);
+    for (std::string row; std::getline(rows, row);) {
+        auto line = nlohmann::json::parse(row);
+        if (line.contains("fields"))
+            for (const char* key : {"hash", "objectHash", "currentLevelHash", "removeLevelHash", "characterInterface"})
+                if (line["fields"].contains(key) && line["fields"][key] != 0) {
+                    const long long hash = line["fields"][key].get<long long>();
+                    line["fields"][key] = order.emplace(hash, static_cast<int>(order.size()) + 1).first->second;
+                }
+        lines.push_back(line.dump());
+    }
+    return lines;
+}
+
 TEST_F(UiScriptScenarioTest, TheSameScriptLeavesTheSameTraceLineForLine) {
     RunScript(FirstLaunchScript(), 30, "one");
     const std::string first = lastTrace;
     RunScript(FirstLaunchScript(), 30, "two");
     EXPECT_FALSE(first.empty());
-    EXPECT_TRUE(first == lastTrace) << "the two traces differ";
+    EXPECT_EQ(Renumbered(first), Renumbered(lastTrace));
 }
 
 } // namespace

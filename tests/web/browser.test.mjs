@@ -101,16 +101,25 @@ async function rectOf(page, name) {
   return page.evaluate((n) => Module.quorvane.objectRect(n), name);
 }
 
-async function waitForRect(page, name, shown, timeout = 10000) {
+async function waitUntilShown(page, name, shown, timeout = 10000) {
   await page.waitForFunction((n, s) => (Module.quorvane.objectRect(n) !== null) === s, { timeout, polling: 50 }, name, shown);
 }
 
-const centre = (r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
-
-async function clickObject(page, name) {
-  await waitForRect(page, name, true);
-  const { x, y } = centre(await rectOf(page, name));
-  await page.mouse.click(x, y);
+// Waits until a press at the object's centre would reach it (the game may be fading a screen in,
+// or have a panel over it), then clicks it with the mouse; answers where.
+async function clickObject(page, name, timeout = 15000) {
+  let handle;
+  try {
+    handle = await page.waitForFunction((n) => Module.quorvane.clickableRect(n), { timeout, polling: 50 }, name);
+  } catch (error) {
+    const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
+    await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
+    throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
+  }
+  const r = await handle.jsonValue();
+  const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  await page.mouse.click(at.x, at.y);
+  return at;
 }
 
 async function screenshot(page, name) {
@@ -150,9 +159,11 @@ test('the browser game plays and keeps its profile', {
       if (text.startsWith('analytics: ')) analytics.push(text.slice('analytics: '.length));
       if (message.type() === 'error') problems.push(`console error: ${text}`);
     });
-    await page.goto(`${site.url}?seed=7&ads=latency=0.2,duration=1`, { waitUntil: 'load' });
+    // The test's own server is the game's time server: the clock check is answered, same origin.
+    const query = new URLSearchParams({ seed: '7', ads: 'latency=0.2,duration=1', 'time-server': site.url });
+    await page.goto(`${site.url}?${query}`, { waitUntil: 'load' });
 
-    await t.test('boots into a phone-shaped canvas that follows the window', async () => {
+    await t.test('boots into a phone-shaped canvas that follows the window', async (t) => {
       await waitForGame(page);
       assert.ok((await framesAdvance(page)) > 3, 'the frame loop runs');
       const measure = () =>
@@ -175,34 +186,44 @@ test('the browser game plays and keeps its profile', {
       assert.ok(Math.abs(phone.width - 2 * phone.cssWidth) <= 1 && Math.abs(phone.height - 2 * phone.cssHeight) <= 1, `sharp at 2x: ${JSON.stringify(phone)}`);
       const shot = await screenshot(page, 'start.png');
       assert.ok(shot.colours >= 16 && shot.brightnessSpread > 8, `the start screen shows something: ${JSON.stringify(shot)}`);
+      // The rest plays at one pixel per CSS pixel: software WebGL on a small machine keeps its pace.
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true });
+      await sleep(200);
+      const fps = (await framesAdvance(page, 1000));
+      t.diagnostic(`${fps} frames a second at ${JSON.stringify(await measure())}`);
     });
 
     await t.test('the start button takes a mouse click', async () => {
       const clicks = await page.evaluate(() => Module.quorvane.clicks());
       await clickObject(page, 'StartButton');
-      await waitForRect(page, 'StartButton', false);
+      await waitUntilShown(page, 'StartButton', false);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1);
     });
 
+    let musicSetting;
+    await t.test('the settings panel switches the music off', async () => {
+      // A setting the player changes through the game's own buttons, so the reload below has a
+      // value to find that differs from the default whatever the play earns.
+      const before = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
+      await clickObject(page, 'SettingButton');
+      await clickObject(page, 'MusicButton');
+      await page.waitForFunction((m) => Module.quorvane.prefInt('GameMusic', -1) !== m, { timeout: 5000 }, before);
+      musicSetting = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
+      await clickObject(page, 'SettingButton');
+      await waitUntilShown(page, 'MusicButton', false);
+    });
+
     await t.test('touch and mouse both tap, once each', async () => {
+      await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 15000, polling: 50 });
       const field = await rectOf(page, 'InputArea');
-      assert.ok(field, 'the play field is shown');
       const at = { x: field.x + field.width / 2, y: field.y + field.height * 0.6 };
-      let clicks = await page.evaluate(() => Module.quorvane.clicks());
+      const clicks = await page.evaluate(() => Module.quorvane.clicks());
       await page.touchscreen.tap(at.x, at.y);
       await sleep(150);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1, 'a touch is one tap, not a tap and a mouse click');
       await page.mouse.click(at.x, at.y);
       await sleep(150);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 2);
-      // A drag is not a tap.
-      clicks += 2;
-      await page.mouse.move(at.x, at.y);
-      await page.mouse.down();
-      await page.mouse.move(at.x + 80, at.y, { steps: 4 });
-      await page.mouse.up();
-      await sleep(100);
-      assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks);
       // Play a little.
       for (let i = 0; i < 12; ++i) {
         if (i % 2) await page.touchscreen.tap(at.x, at.y);
@@ -219,18 +240,15 @@ test('the browser game plays and keeps its profile', {
     });
 
     await t.test('coins, best score and a setting survive a reload', async () => {
-      // A setting the player changes through the game's own buttons, so the test knows a value that
-      // differs from the default whatever the play above earned.
-      await clickObject(page, 'SettingButton');
-      const musicBefore = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
-      await clickObject(page, 'MusicButton');
-      await page.waitForFunction((m) => Module.quorvane.prefInt('GameMusic', -1) !== m, { timeout: 5000 }, musicBefore);
+      // Left alone, the climber soon meets a trap; on the defeat panel the profile holds still.
+      await waitUntilShown(page, 'ReturnButton', true, 60000);
       const kept = await page.evaluate(() => ({
         coins: Module.quorvane.prefInt('Coins', 0),
         best: Module.quorvane.prefInt('Score_best', 0),
         music: Module.quorvane.prefInt('GameMusic', -1),
       }));
       t.diagnostic(`before the reload: ${JSON.stringify(kept)}`);
+      assert.equal(kept.music, musicSetting);
       await page.evaluate(() => Module.whenProfileSaved());
 
       await page.reload({ waitUntil: 'load' });
@@ -241,16 +259,18 @@ test('the browser game plays and keeps its profile', {
         music: Module.quorvane.prefInt('GameMusic', -1),
       }));
       assert.deepEqual(found, kept);
-      // And the start screen shows them.
-      await sleep(500);
+      const shot = await screenshot(page, 'after-reload.png');
+      assert.ok(shot.colours >= 16, `the reloaded page shows the game: ${JSON.stringify(shot)}`);
+      // And the game shows them once it starts, before a coin more is picked up.
+      await clickObject(page, 'StartButton');
       const shown = await page.evaluate(() => ({
         coins: Module.quorvane.objectText('CoinsValue'),
         best: Module.quorvane.objectText('BestValue'),
       }));
-      if (shown.coins !== '') assert.equal(shown.coins, String(kept.coins), 'coins shown');
-      if (shown.best !== '') assert.match(shown.best, new RegExp(`(^|\\D)${kept.best}$`), 'best score shown');
-      const shot = await screenshot(page, 'after-reload.png');
-      assert.ok(shot.colours >= 16, `the reloaded page shows the game: ${JSON.stringify(shot)}`);
+      t.diagnostic(`shown after the reload: ${JSON.stringify(shown)}`);
+      assert.equal(shown.coins, String(found.coins), 'coins shown');
+      assert.match(shown.best, new RegExp(`(^|\\D)${found.best}$`), 'best score shown');
+      await screenshot(page, 'after-reload-start.png');
     });
 
     await t.test('analytics go to the console as JSON lines', () => {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gl/BuiltinSprites.h"
+#include "platform/gl/CharacterArt.h"
 #include "platform/gl/SpritePainter.h"
 #include "platform/gl/UiIcons.h"
 
@@ -75,11 +76,15 @@ TEST(BuiltinSpritesTest, EveryDocumentedPictureIsPaintedAndVisible) {
     std::vector<SpriteImage> images;
     PaintBuiltinSprites(images);
     PaintUiIcons(images);
+    PaintCharacterArt(images);
     const char* names[] = {"White", "Circle", "SoftCircle", "Shadow", "Star", "Spark", "Cloud", "Door", "Coin", "Crate",
                            "Cartoon_Sunset", "Cartoon_Sea", "Cartoon_Hills", "Cartoon_Night", "UI_Icon_MusicOn",
                            "UI_Icon_MusicOff", "UI_Icon_SoundOn", "UI_Icon_SoundOff", "UI_Icon_Settings", "UI_Icon_Close",
                            "UI_Icon_Left", "UI_Icon_Right", "UI_Icon_Play", "UI_Icon_Pause", "UI_Icon_Lock", "UI_Icon_Home",
-                           "UI_Icon_Retry", "UI_Icon_Star", "UI_Icon_Gift", "UI_Icon_Video"};
+                           "UI_Icon_Retry", "UI_Icon_Star", "UI_Icon_Gift", "UI_Icon_Video",
+                           "Skin_Archer", "Skin_Mage", "Skin_Gladiator", "Skin_Pharaon", "Skin_Pirate", "Skin_Jack",
+                           "Skin_Sparck", "Skin_Joker", "Character_Archer", "Character_Mage", "Character_Gladiator",
+                           "Character_Pharaon", "Character_Pirate", "Character_Jack", "Character_Sparck", "Character_Joker"};
     for (const char* name : names) {
         auto it = std::find_if(images.begin(), images.end(), [&](const SpriteImage& i) { return i.name == name; });
         ASSERT_NE(it, images.end()) << name;

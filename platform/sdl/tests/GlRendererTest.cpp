@@ -16,7 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/WindowedFrontEnd.h"
-#include "platform/sdl/tests/PlatformEnvironment.h"
+#include "platform/sdl/tests/ScopedEnv.h"
 
 using namespace engine;
 using platform::WindowedFrontEnd;

@@ -11,7 +11,7 @@
 
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SoundSynth.h"
-#include "platform/sdl/tests/PlatformEnvironment.h"
+#include "platform/sdl/tests/ScopedEnv.h"
 
 using platform::SdlAudio;
 

@@ -7,7 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/tests/PlatformEnvironment.h"
+#include "platform/sdl/tests/ScopedEnv.h"
 
 using platform::SdlWindow;
 using platform::WindowOptions;

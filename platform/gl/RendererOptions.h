@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/gl/GlText.h"
+
+namespace platform {
+
+// How the renderer is set up.
+struct RendererOptions {
+    // Shaders for GL ES 3 (true) or desktop GL 3.3 core (false).
+    bool gles = false;
+    // The content folder: PNG files in its sprites/ and textured atlases in its atlas/ join (and
+    // replace by name) the built-in pictures. Empty for the built-in ones alone.
+    std::string contentDirectory;
+    std::string fontPath = GlText::DefaultFontPath;
+    // Multisampling of the 3D view; 0 or 1 for none, -1 for 4 on a GPU and none on a software
+    // rasterizer. Falls back to none where unsupported.
+    int samples = -1;
+    // Texels a side of the sun's shadow map; 0 for no shadows.
+    int shadowMapSize = 1024;
+};
+
+} // namespace platform
