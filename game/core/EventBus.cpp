@@ -55,6 +55,12 @@ const EventBus::ListenerList* EventBus::FindListeners(std::type_index messageTyp
     return found == _listners.end() ? nullptr : &found->second;
 }
 
+std::size_t EventBus::SubscriptionCount() const {
+    std::size_t count = 0;
+    for (const auto& [type, list] : _listners) count += list.size();
+    return count;
+}
+
 void EventBus::RegisterListener(std::type_index messageType, std::shared_ptr<IEventListener> listner) {
     if (!listner) throw std::invalid_argument("RegisterListener: no listener given");
     // Filed under a foreign key, the listener would unwrap records of another type.

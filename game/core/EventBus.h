@@ -78,6 +78,8 @@ public:
 
     // The subscriptions filed under `messageType`, or null when none were ever made.
     const ListenerList* FindListeners(std::type_index messageType) const;
+    // Every subscription of every record type: flat in steady play, since nothing subscribes twice.
+    std::size_t SubscriptionCount() const;
 
 private:
     EventBus();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/Enums.h"
+#include "game/level/PoolCensus.h"
 
 namespace Quorvane::GameCore {
 
@@ -37,7 +38,11 @@ public:
 
 protected:
     BaseGameObjectPool()
-        : CreateNewGameObjectEvent([this](const TPrototype& prototype) { return CreateNewGameObject(prototype); }),
+        : CreateNewGameObjectEvent([this](const TPrototype& prototype) {
+              T* made = CreateNewGameObject(prototype);
+              if (made) ++PoolCensus::_objects;
+              return made;
+          }),
           GetObjectInPoolEvent([this](K key) { return GetObjectInPool(key); }),
           ReturnObjectInPoolEvent([this](K key, T* object) { ReturnObjectInPool(key, object); }) {}
 

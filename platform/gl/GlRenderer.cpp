@@ -276,10 +276,8 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {_spriteVao, _emptyVao};
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
-    for (GLuint f : _shadowFbos)
-        if (f) glDeleteFramebuffers(1, &f);
-    for (GLuint t : _shadowTextures)
-        if (t) glDeleteTextures(1, &t);
+    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
+    if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     if (_msaaFbo) glDeleteFramebuffers(1, &_msaaFbo);
     if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
     GLuint rbs[] = {_msaaColor, _msaaDepth, _resolveColor};
@@ -346,35 +344,30 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     glGenVertexArrays(1, &_emptyVao);
     glBindVertexArray(0);
 
-    // Shadow maps: depth textures compared in the sampler, filtered for soft edges. Two of them,
-    // used on alternate frames, so that drawing this frame's map need not wait for the GPU to
-    // finish reading the last one (a tiled software rasterizer otherwise stalls the whole frame).
+    // Shadow map: a depth texture compared in the sampler, filtered for soft edges.
     if (options.shadowMapSize > 0) {
-        for (std::size_t i = 0; i < _shadowFbos.size(); ++i) {
-            glGenTextures(1, &_shadowTextures[i]);
-            glBindTexture(GL_TEXTURE_2D, _shadowTextures[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-            glGenFramebuffers(1, &_shadowFbos[i]);
-            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbos[i]);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTextures[i], 0);
-            GLenum none = GL_NONE;
-            glDrawBuffers(1, &none);
-            glReadBuffer(GL_NONE);
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                engine::Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
-                _shadowsAvailable = false;
-            }
+        glGenTextures(1, &_shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &_shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            engine::Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
+            glDeleteFramebuffers(1, &_shadowFbo);
+            _shadowFbo = 0;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        _shadowsAvailable = false;
     }
 
     GLint maxSamples = 0;
@@ -799,10 +792,9 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     SetupShadow();
     UploadMeshes();
 
-    const bool shadows = _shadowsAvailable && _sun.shadows && _sun.shadowStrength > 0 && !_upload.empty();
-    _shadowIndex = (_shadowIndex + 1) % _shadowFbos.size();
+    const bool shadows = _shadowFbo && _sun.shadows && _sun.shadowStrength > 0 && !_upload.empty();
     if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbos[_shadowIndex]);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
         glViewport(0, 0, _options.shadowMapSize, _options.shadowMapSize);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -854,7 +846,7 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         glUniform1f(_meshShader.Uniform("uShadowStrength"), shadows ? _sun.shadowStrength : 0.0f);
         lightUniforms(_meshShader);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTextures[_shadowIndex] : 0);
+        glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _atlas.texture());
         DrawMeshes(false);

@@ -111,9 +111,7 @@ private:
     GlShader _meshShader, _shadowShader, _skyShader, _spriteShader;
     GLuint _instanceBuffer = 0, _spriteBuffer = 0, _quadBuffer = 0;
     GLuint _spriteVao = 0, _emptyVao = 0;
-    std::array<GLuint, 2> _shadowFbos{}, _shadowTextures{};
-    std::size_t _shadowIndex = 0;
-    bool _shadowsAvailable = true;
+    GLuint _shadowFbo = 0, _shadowTexture = 0;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
     int _resolveWidth = 0, _resolveHeight = 0;

@@ -255,4 +255,14 @@ bool WebAudio::IsPlaying(int sourceId) const {
     return state == AL_PLAYING;
 }
 
+int WebAudio::PlayingCount() const {
+    int playing = 0;
+    for (const auto& [id, voice] : _voices) {
+        ALint state = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        playing += state == AL_PLAYING;
+    }
+    return playing;
+}
+
 } // namespace platform

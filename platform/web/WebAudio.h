@@ -35,6 +35,9 @@ public:
     void SetMute(int sourceId, bool mute) override;
     bool IsPlaying(int sourceId) const override;
 
+    // Sources playing now (those muted included), for the page's tests.
+    int PlayingCount() const;
+
 private:
     struct Voice {
         unsigned source = 0;

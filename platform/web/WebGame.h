@@ -40,6 +40,7 @@ public:
 
     long long frames() const { return _frames; }
     WebCanvas& canvas() { return _canvas; }
+    const WebAudio& audio() const { return _audio; }
     engine::Scene& scene() { return *_scene; }
     engine::UiEventSystem& ui() { return *_ui; }
     // Where the first shown user-interface object of that name is, in canvas pixels. With

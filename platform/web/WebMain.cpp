@@ -67,6 +67,8 @@ EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebObjectText(const char* name) {
     return text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE int QuorvaneWebSoundsPlaying() { return g_game ? g_game->audio().PlayingCount() : 0; }
+
 EMSCRIPTEN_KEEPALIVE double QuorvaneWebClicks() { return g_canvas ? static_cast<double>(g_canvas->clicks()) : 0.0; }
 
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebObjectRect(const char* name, int reachable, float* rect) {

@@ -34,6 +34,8 @@ Module['onRuntimeInitialized'] = (function(previous) {
       frames: Module['cwrap']('QuorvaneWebFrames', 'number', []),
       // Clicks and taps the page has handed to the game.
       clicks: Module['cwrap']('QuorvaneWebClicks', 'number', []),
+      // Sounds playing now.
+      soundsPlaying: Module['cwrap']('QuorvaneWebSoundsPlaying', 'number', []),
       // The text the named object shows ('' when it is not shown).
       objectText: Module['cwrap']('QuorvaneWebObjectText', 'string', ['string']),
       // Where the named user-interface object is shown, in CSS pixels of the page; null when it is not.

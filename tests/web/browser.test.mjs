@@ -198,6 +198,8 @@ test('the browser game plays and keeps its profile', {
       await clickObject(page, 'StartButton');
       await waitUntilShown(page, 'StartButton', false);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1);
+      // The click let the page's audio start: the tune plays.
+      await page.waitForFunction(() => Module.quorvane.soundsPlaying() > 0, { timeout: 10000, polling: 100 });
     });
 
     let musicSetting;

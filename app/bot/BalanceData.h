@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Quorvane::App {
+
+// What a bot session saw, run by run: the raw material of the balance report.
+struct BalanceData {
+    struct Run {
+        int storeys = 0;       // the run's score: storeys climbed, continues included
+        int deaths = 0;
+        int continues = 0;     // paid for with coins
+        int coinsEarned = 0;
+        int coinsSpent = 0;
+        double seconds = 0;    // game time from the fade to the return
+    };
+    struct Death {
+        int run = 0;           // 1-based
+        int storey = 0;        // the score when it happened
+        std::string pattern;
+        std::string cause;     // "HitTrigger · TrapSpikeLeft"
+        std::string kind;      // the trigger or trap kind alone: "HitTrigger"
+        bool continued = false;
+    };
+    struct Pattern {
+        int reached = 0;       // storeys of it the runner stood on
+        int passed = 0;        // storeys of it climbed out of
+        int deaths = 0;
+    };
+
+    std::vector<Run> runs;
+    std::vector<Death> deaths;
+    std::map<std::string, Pattern> patterns;
+    std::vector<std::string> patternOrder;  // the level set's patterns, in its order
+    unsigned seed = 0;
+};
+
+} // namespace Quorvane::App

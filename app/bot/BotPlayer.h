@@ -1,0 +1,46 @@
+#pragma once
+#include <string_view>
+
+#include "app/bot/BotSnapshot.h"
+#include "app/bot/JumpPlanner.h"
+#include "app/bot/SceneObserver.h"
+
+namespace Quorvane::App {
+
+class GameApp;
+
+// A player built into the game: it looks at the screen and presses what a player would. On the load
+// screen it presses start, on the start screen play; it takes a free-coin gift and closes the rate-us
+// prompt; after a defeat it continues for coins when the purse holds the price shown and otherwise
+// returns to the start screen; in a run it taps when the JumpPlanner says so. It goes through the
+// interface like a finger (GameApp::Click, GameApp::Tap) and waits out a showing advertisement.
+class BotPlayer {
+public:
+    explicit BotPlayer(GameApp& app);
+
+    // One look and at most one press; called once a frame, in the frame's input stage.
+    void Act();
+
+    // What it did, for the session's watchdog and the report.
+    long long Taps() const { return _taps; }
+    long long Presses() const { return _presses; }
+    SceneObserver& Observer() { return _observer; }
+
+private:
+    bool Press(std::string_view button);
+    bool HandleScreens();
+    // The whole number shown by the first text on or under the named object; -1 when none is shown.
+    int ShownNumber(std::string_view objectName) const;
+    bool TapAreaOn() const;
+
+    GameApp& _app;
+    SceneObserver _observer;
+    JumpPlanner _planner;
+    BotSnapshot _view;
+    // Presses on buttons wait for the last one's animation and the screen it opens.
+    double _nextPress = 0;
+    long long _taps = 0;
+    long long _presses = 0;
+};
+
+} // namespace Quorvane::App
