@@ -77,7 +77,7 @@ void GameApp::InstallServices() {
     engine::PlayerPrefs::Install(engine::SqliteKeyValueStore::OpenInDirectory(dataDir));
     engine::AnalyticsService::Install(std::make_unique<engine::JsonLinesAnalyticsService>(dataDir));
 
-    if (_options.headless) engine::UrlOpener::Install(std::make_unique<LoggedUrlOpener>());
+    if (_options.headless && !engine::UrlOpener::IsInstalled()) engine::UrlOpener::Install(std::make_unique<LoggedUrlOpener>());
 
     auto ads = engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
     // Headless, nobody is there to press close: an ad plays to its end unless the script closes it.

@@ -27,12 +27,15 @@ struct BalanceData {
         int reached = 0;       // storeys of it the runner stood on
         int passed = 0;        // storeys of it climbed out of
         int deaths = 0;
+        // Storeys climbed in the whole session when it was first passed (0: never).
+        long long firstPassedAt = 0;
     };
 
     std::vector<Run> runs;
     std::vector<Death> deaths;
     std::map<std::string, Pattern> patterns;
     std::vector<std::string> patternOrder;  // the level set's patterns, in its order
+    long long storeysClimbed = 0;  // in the whole session
     unsigned seed = 0;
 };
 

@@ -102,7 +102,10 @@ void RunRecorder::RunBegins(const StartGameFadeScreenEventData&) {
 
 void RunRecorder::StairTaken(const StairEventData& data) {
     if (!_inRun || data.status != ObjectStatus::Enable) return;
-    ++_data.patterns[_storeyPattern].passed;
+    BalanceData::Pattern& pattern = _data.patterns[_storeyPattern];
+    ++pattern.passed;
+    ++_data.storeysClimbed;
+    if (pattern.firstPassedAt == 0) pattern.firstPassedAt = _data.storeysClimbed;
 }
 
 void RunRecorder::StoreyArrived(const MoveLevelEventData& data) {

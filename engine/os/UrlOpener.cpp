@@ -17,6 +17,8 @@ std::unique_ptr<IUrlOpener>& Installed() {
 
 void UrlOpener::Install(std::unique_ptr<IUrlOpener> opener) { Installed() = std::move(opener); }
 
+bool UrlOpener::IsInstalled() { return Installed() != nullptr; }
+
 IUrlOpener& UrlOpener::Get() {
     if (auto& opener = Installed()) return *opener;
     static SystemUrlOpener system;

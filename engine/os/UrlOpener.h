@@ -13,6 +13,8 @@ public:
     // nullptr puts the system's opener back.
     static void Install(std::unique_ptr<IUrlOpener> opener);
     static IUrlOpener& Get();
+    // Whether an opener other than the system's has been installed.
+    static bool IsInstalled();
     // Opens through the installed opener; a link that cannot be handed over is logged as a warning.
     static bool Open(std::string_view url);
 };

@@ -47,7 +47,9 @@ void AdOverlayView::Paint(const engine::AdOverlayState& state, engine::ICanvas2D
         canvas.DrawText(rewarded ? (state.rewardGranted ? "Reward earned!" : "Thanks for watching") : "Thanks for watching",
                         cx, card.y + card.height * 0.55f, 52 * unit, Color::White(), TextAlignment::Center);
     }
-    canvas.DrawText(rewarded ? "Watch to the end for your reward" : "The game goes on in a moment", cx,
+    const char* hint = rewarded ? (state.rewardGranted ? "Close it to carry on" : "Watch to the end for your reward")
+                                : (state.closeShown ? "Close it to carry on" : "The game goes on in a moment");
+    canvas.DrawText(hint, cx,
                     card.y + card.height * 0.85f, 30 * unit, Color(1, 1, 1, 0.8f), TextAlignment::Center);
 
     if (state.closeShown) {

@@ -181,6 +181,18 @@ bool WebGame::Reachable(engine::GameObject& go, engine::Vector2 point) const {
 
 namespace platform {
 
+bool WebGame::AdShowing(bool& closeShown, float& x, float& y, float& width, float& height) const {
+    const engine::LocalAdNetwork* ads = engine::AdNetwork::Local();
+    if (!ads || !ads->Overlay().fullScreenShowing) return false;
+    const engine::CanvasRect& close = _adOverlay.closeRect();
+    closeShown = ads->Overlay().closeShown && close.width > 0;
+    x = close.x;
+    y = close.y;
+    width = close.width;
+    height = close.height;
+    return true;
+}
+
 bool WebGame::ObjectText(std::string_view name, std::string& text) const {
     if (!_scene) return false;
     for (engine::GameObject* go : _scene->objects()) {

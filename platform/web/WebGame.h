@@ -47,6 +47,8 @@ public:
     // `reachable`, only one that a press at its centre would reach now: nothing covers it and, if it
     // is a button, it is interactable.
     bool ObjectRect(std::string_view name, bool reachable, float& x, float& y, float& width, float& height) const;
+    // The full-screen advertisement, if one shows: whether its close control is up and where (canvas pixels).
+    bool AdShowing(bool& closeShown, float& x, float& y, float& width, float& height) const;
     // The text of the first shown object of that name that has a Text component.
     bool ObjectText(std::string_view name, std::string& text) const;
 

@@ -67,6 +67,14 @@ EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebObjectText(const char* name) {
     return text.c_str();
 }
 
+// 0 when no full-screen advertisement shows, 1 when one does, 2 when its close control is up
+// (its rectangle, in canvas pixels, in `rect`).
+EMSCRIPTEN_KEEPALIVE int QuorvaneWebAd(float* rect) {
+    bool closeShown = false;
+    if (!g_game || !rect || !g_game->AdShowing(closeShown, rect[0], rect[1], rect[2], rect[3])) return 0;
+    return closeShown ? 2 : 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebSoundsPlaying() { return g_game ? g_game->audio().PlayingCount() : 0; }
 
 EMSCRIPTEN_KEEPALIVE double QuorvaneWebClicks() { return g_canvas ? static_cast<double>(g_canvas->clicks()) : 0.0; }

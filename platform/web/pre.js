@@ -15,18 +15,26 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function() {
 Module['onRuntimeInitialized'] = (function(previous) {
   return function() {
     var objectRect = Module['cwrap']('QuorvaneWebObjectRect', 'number', ['string', 'number', 'number']);
-    function rect(name, reachable) {
+    var adState = Module['cwrap']('QuorvaneWebAd', 'number', ['number']);
+    // Calls `fill` with room for a rectangle in canvas pixels; answers it in CSS pixels of the page,
+    // or null when `fill` answers 0.
+    function pageRect(fill, extra) {
       var buffer = Module['_malloc'](16);
       try {
-        if (!objectRect(name, reachable ? 1 : 0, buffer)) return null;
+        var answer = fill(buffer);
+        if (!answer) return null;
         var f = Module['HEAPF32'].subarray(buffer >> 2, (buffer >> 2) + 4);
         var canvas = Module['canvas'];
         var box = canvas.getBoundingClientRect();
         var sx = box.width / canvas.width, sy = box.height / canvas.height;
-        return {x: box.left + f[0] * sx, y: box.top + f[1] * sy, width: f[2] * sx, height: f[3] * sy};
+        var r = {x: box.left + f[0] * sx, y: box.top + f[1] * sy, width: f[2] * sx, height: f[3] * sy};
+        return extra ? extra(answer, r) : r;
       } finally {
         Module['_free'](buffer);
       }
+    }
+    function rect(name, reachable) {
+      return pageRect(function(buffer) { return objectRect(name, reachable ? 1 : 0, buffer); });
     }
     Module['quorvane'] = {
       // The stored int under `key`, or `fallback` when there is none.
@@ -42,6 +50,10 @@ Module['onRuntimeInitialized'] = (function(previous) {
       objectRect: function(name) { return rect(name, false); },
       // The same, only while a press at its centre would reach it (nothing covers it, it is enabled).
       clickableRect: function(name) { return rect(name, true); },
+      // The full-screen advertisement showing, or null: {closeRect} once it may be closed.
+      ad: function() {
+        return pageRect(adState, function(answer, r) { return {closeRect: answer === 2 ? r : null}; });
+      },
     };
     if (previous) previous();
   };

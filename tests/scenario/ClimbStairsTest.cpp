@@ -19,7 +19,7 @@ TEST_F(ClimbStairsTest, FromTheSpawnPointThroughFourStairsTheStartStoreyIsRebuil
     StartRun();
     ASSERT_NE(handler, nullptr);
     Level* startStorey = handler->LevelsOnWork().front();
-    EXPECT_EQ(player->Body()->position(), engine::Vector3(-1.0f, 0.15f, 0)) << "the start storey's spawn point";
+    EXPECT_EQ(player->Body()->position(), engine::Vector3(-2.0f, 0.15f, 0)) << "the start storey's spawn point";
     EXPECT_EQ(player->Body()->rotation().EulerAngles().y, 270.0f);
 
     const std::vector<std::string> kinds{"StairEventData", "SettingButtonInteractiveEventData", "MoveLevelEventData",

@@ -241,6 +241,28 @@ test('the browser game plays and keeps its profile', {
       assert.ok(shot.brightnessSpread > 8, `no contrast in the frame: ${JSON.stringify(shot)}`);
     });
 
+    await t.test('a rewarded advertisement shows over the game and closes with its control', async () => {
+      // Left alone, the climber soon meets a trap; the defeat panel offers to go on for an ad.
+      await waitUntilShown(page, 'ReturnButton', true, 60000);
+      await clickObject(page, 'PlayForAdsButton', 20000);
+      await page.waitForFunction(() => Module.quorvane.ad() !== null, { timeout: 5000, polling: 50 });
+      // While it shows, a click on the game under it does nothing: the menu button stays put.
+      const menu = await rectOf(page, 'ReturnButton');
+      if (menu) {
+        await page.mouse.click(menu.x + menu.width / 2, menu.y + menu.height / 2);
+        await sleep(300);
+        assert.equal(await rectOf(page, 'StartButton'), null, 'the click went through the advertisement');
+      }
+      const handle = await page.waitForFunction(() => Module.quorvane.ad()?.closeRect, { timeout: 20000, polling: 50 });
+      const close = await handle.jsonValue();
+      const shot = await screenshot(page, 'advertisement.png');
+      assert.ok(shot.colours >= 8, `the advertisement is drawn: ${JSON.stringify(shot)}`);
+      await page.mouse.click(close.x + close.width / 2, close.y + close.height / 2);
+      await page.waitForFunction(() => Module.quorvane.ad() === null, { timeout: 5000, polling: 50 });
+      // Rewarded: the climb goes on from the same floor.
+      await waitUntilShown(page, 'ReturnButton', false, 10000);
+    });
+
     await t.test('coins, best score and a setting survive a reload', async () => {
       // Left alone, the climber soon meets a trap; on the defeat panel the profile holds still.
       await waitUntilShown(page, 'ReturnButton', true, 60000);

@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bot/BalanceData.h"
+
+namespace Quorvane::App {
+
+// The balance report of a bot session, written into a folder:
+//   report.md     the goals and whether they hold; the score distribution; storeys reached, passed
+//                 and deaths per pattern; deaths by cause; coins earned per run
+//   scores.svg    the score distribution as a bar chart, with its median
+//   patterns.svg  reached, passed and deaths per pattern
+//   runs.csv, deaths.csv  the raw rows
+class BalanceReport {
+public:
+    // The goals the shipped content is held to.
+    static constexpr double MedianGoal = 30;
+    static constexpr long long PatternWindow = 1000;  // every pattern passed within this many storeys
+
+    explicit BalanceReport(const BalanceData& data);
+
+    double Median() const;
+    // Patterns not passed within the first PatternWindow storeys of the session.
+    std::vector<std::string> PatternsNotPassed() const;
+    bool GoalsHold() const;
+
+    std::string Markdown() const;
+    std::string ScoresSvg() const;
+    std::string PatternsSvg() const;
+    std::string RunsCsv() const;
+    std::string DeathsCsv() const;
+
+    // Writes every file; throws std::runtime_error naming what could not be written.
+    void Write(const std::filesystem::path& folder) const;
+
+private:
+    const BalanceData& _data;
+};
+
+} // namespace Quorvane::App

@@ -1,0 +1,24 @@
+#include "app/bot/SessionCounts.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/Scene.h"
+#include "game/core/EventBus.h"
+#include "game/level/PoolCensus.h"
+
+namespace Quorvane::App {
+
+SessionCounts SessionCounts::Take(const engine::Scene& scene) {
+    SessionCounts counts;
+    counts.sceneObjects = scene.ObjectCount();
+    counts.busSubscriptions = static_cast<long long>(EventBusSystem::EventBus::Instance().SubscriptionCount());
+    counts.pooledObjects = GameCore::PoolCensus::Objects();
+    return counts;
+}
+
+std::string SessionCounts::ToString() const {
+    return fmt::format("scene objects {}, bus subscriptions {}, pooled objects {}", sceneObjects, busSubscriptions,
+                       pooledObjects);
+}
+
+} // namespace Quorvane::App
