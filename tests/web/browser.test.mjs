@@ -106,20 +106,23 @@ async function waitUntilShown(page, name, shown, timeout = 10000) {
 }
 
 // Waits until a press at the object's centre would reach it (the game may be fading a screen in,
-// or have a panel over it), then clicks it with the mouse; answers where.
+// or have a panel over it) and it has stopped moving (panels slide and grow), then clicks it with
+// the mouse.
 async function clickObject(page, name, timeout = 15000) {
-  let handle;
-  try {
-    handle = await page.waitForFunction((n) => Module.quorvane.clickableRect(n), { timeout, polling: 50 }, name);
-  } catch (error) {
-    const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
-    await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
-    throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    const r = await page.evaluate((n) => Module.quorvane.clickableRect(n), name);
+    if (r && last && Math.abs(r.x - last.x) < 0.5 && Math.abs(r.y - last.y) < 0.5 && Math.abs(r.width - last.width) < 0.5) {
+      await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+      return;
+    }
+    last = r;
+    await sleep(100);
   }
-  const r = await handle.jsonValue();
-  const at = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  await page.mouse.click(at.x, at.y);
-  return at;
+  const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
+  await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
+  throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered, moving or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
 }
 
 async function screenshot(page, name) {
@@ -150,12 +153,14 @@ test('the browser game plays and keeps its profile', {
   t.diagnostic(`chromium ${await browser.version()} with ${gpuFlags.join(' ')}: ${renderer}`);
   const problems = [];
   const analytics = [];
+  const consoleLines = [];
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: true });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     page.on('console', (message) => {
       const text = message.text();
+      if (!text.includes('GL Driver Message')) consoleLines.push(`${message.type()}: ${text}`);
       if (text.startsWith('analytics: ')) analytics.push(text.slice('analytics: '.length));
       if (message.type() === 'error') problems.push(`console error: ${text}`);
     });
@@ -245,6 +250,7 @@ test('the browser game plays and keeps its profile', {
       // Left alone, the climber soon meets a trap; the defeat panel offers to go on for an ad.
       await waitUntilShown(page, 'ReturnButton', true, 60000);
       await clickObject(page, 'PlayForAdsButton', 20000);
+      for (let i = 0; i < 20; ++i) { await sleep(100); console.log('DBG', await page.evaluate(() => JSON.stringify([Module.quorvane.ad(), Module.quorvane.objectRect('ReturnButton'), Module.quorvane.frames()]))); }
       await page.waitForFunction(() => Module.quorvane.ad() !== null, { timeout: 5000, polling: 50 });
       // While it shows, a click on the game under it does nothing: the menu button stays put.
       const menu = await rectOf(page, 'ReturnButton');
@@ -287,6 +293,9 @@ test('the browser game plays and keeps its profile', {
       assert.ok(shot.colours >= 16, `the reloaded page shows the game: ${JSON.stringify(shot)}`);
       // And the game shows them once it starts, before a coin more is picked up.
       await clickObject(page, 'StartButton');
+      await page
+        .waitForFunction((c) => Module.quorvane.objectText('CoinsValue') === c, { timeout: 3000, polling: 50 }, String(found.coins))
+        .catch(() => {});
       const shown = await page.evaluate(() => ({
         coins: Module.quorvane.objectText('CoinsValue'),
         best: Module.quorvane.objectText('BestValue'),
@@ -308,6 +317,9 @@ test('the browser game plays and keeps its profile', {
 
     assert.deepEqual(problems, [], 'no errors on the page');
   } finally {
+    // What the page said, beside the screenshots, for a look when something went wrong.
+    mkdirSync(shotsDir, { recursive: true });
+    writeFileSync(path.join(shotsDir, 'console.txt'), consoleLines.join('\n') + '\n');
     await browser.close();
     await site.close();
     rmSync(userDataDir, { recursive: true, force: true });
