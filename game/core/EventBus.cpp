@@ -31,7 +31,9 @@ EventBus::EventBus()
       UnregisterListenerEvent([this](std::type_index type, int32_t hash) { UnregisterListener(type, hash); }),
       PostEvent(this),
       CleanRemovableListenerEvent([this] { CleanRemovableListener(); }),
-      _generation(++_lastGeneration) {}
+      _generation(++_lastGeneration) {
+    _active.reserve(64);
+}
 
 EventBus::~EventBus() = default;
 
@@ -83,8 +85,7 @@ void EventBus::UnregisterListener(std::type_index messageType, int32_t listnerHa
     ListenerList& list = found->second;
     for (std::size_t i = 0; i < list.size();) {
         if (list[i]->CheckListnerByHash(listnerHash)) {
-            Retire(list[i]);
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            EraseAt(list, i);
         } else {
             ++i;
         }
@@ -96,13 +97,21 @@ void EventBus::CleanRemovableListener() {
     for (auto& [type, list] : _listners) {
         for (std::size_t i = 0; i < list.size();) {
             if (list[i]->IsRemovable()) {
-                Retire(list[i]);
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                EraseAt(list, i);
             } else {
                 ++i;
             }
         }
     }
+}
+
+void EventBus::EraseAt(ListenerList& list, std::size_t position) {
+    Retire(list[position]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
+    // A delivery at or past the erased place steps back one, so its next step lands on the listener
+    // that has moved into the gap (unsigned wrap-around from 0 is undone by that step).
+    for (ActiveDelivery& delivery : _active)
+        if (delivery.list == &list && position <= *delivery.index) --*delivery.index;
 }
 
 void EventBus::Post(const IEventHolder& message, ListCacheSlot& cache) {
@@ -118,7 +127,13 @@ void EventBus::Post(const IEventHolder& message, ListCacheSlot& cache) {
     ListenerList& list = *found;
     DeliveryScope scope(*this);
     // Index and length read afresh every step: handlers may append to, or remove from, this list.
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->PostEvent(message);
+    std::size_t i = 0;
+    _active.push_back({&list, &i});
+    struct Pop {
+        std::vector<ActiveDelivery>& active;
+        ~Pop() { active.pop_back(); }
+    } pop{_active};
+    for (; i < list.size(); ++i) list[i]->PostEvent(message);
 }
 
 } // namespace Quorvane::EventBusSystem

@@ -93,6 +93,14 @@ private:
     // A listener dropped while some post is being delivered may be the one running; it is kept here
     // until the outermost delivery has finished.
     void Retire(std::shared_ptr<IEventListener>& listner);
+    // Drops the listener at `position`, keeping every delivery walking that list on the listener
+    // that comes next, so a listener leaving during a post does not make its neighbour miss it.
+    void EraseAt(ListenerList& list, std::size_t position);
+
+    struct ActiveDelivery {
+        const ListenerList* list;
+        std::size_t* index;
+    };
 
     class DeliveryScope;
 
@@ -103,6 +111,7 @@ private:
     std::function<void(const IEventHolder&)> _postObserver;
     ListenerList _retired;
     int _deliveryDepth = 0;
+    std::vector<ActiveDelivery> _active;
 };
 
 } // namespace Quorvane::EventBusSystem

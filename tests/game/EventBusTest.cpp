@@ -236,6 +236,26 @@ TEST_F(EventBusTest, ListenerUnregisteredDuringDeliveryOutlivesItsCall) {
     EXPECT_EQ(CoinListeners(), 0u);
 }
 
+// Removing listeners during a delivery must not make a neighbour miss the record being delivered:
+// the walk goes on with whatever follows the current listener, whether it or one before it left.
+TEST_F(EventBusTest, ListenersLeavingDuringDeliveryDoNotMakeOthersMissIt) {
+    struct Case { const char* name; int leaver; int removed; Journal expected; };
+    for (const Case& c : {Case{"current leaves", 0, 0, {"a:1", "b:1", "c:1"}},
+                          Case{"an earlier one leaves", 1, 0, {"a:1", "b:1", "c:1"}},
+                          Case{"a later one leaves", 0, 1, {"a:1", "c:1"}}}) {
+        journal.clear();
+        Recorder a("a", journal), b("b", journal), r("c", journal);
+        Recorder* all[] = {&a, &b, &r};
+        all[c.leaver]->onCoin = [&, victim = all[c.removed]](const CoinEventData&) {
+            Bus().UnregisterListenerEvent(typeid(CoinEventData), victim->GetInstanceID());
+        };
+        for (Recorder* x : all) Subscribe<CoinEventData>(x, &Recorder::OnCoin);
+        Post(CoinEventData(1));
+        EXPECT_EQ(journal, c.expected) << c.name;
+        for (Recorder* x : all) Bus().UnregisterListenerEvent(typeid(CoinEventData), x->GetInstanceID());
+    }
+}
+
 TEST_F(EventBusTest, CleanRemovableListenerEmptiesTheListsButKeepsFixedOnes) {
     Recorder a("a", journal), b("b", journal), fixed("fixed", journal);
     Subscribe<CoinEventData>(&a, &Recorder::OnCoin);
