@@ -31,7 +31,9 @@ void UiEventSystem::ProcessInput(const Input& input) {
         switch (e.type) {
         case PointerEventType::Down: PointerDown(at, e.button); break;
         case PointerEventType::Up: PointerUp(at, e.button); break;
-        case PointerEventType::Click: Click(at, e.button); break;
+        // A window reports a click after the press and the release it is made of, which have already
+        // clicked; taking it again would press every button twice (a toggle would undo itself).
+        case PointerEventType::Click: break;
         }
     }
 }

@@ -154,10 +154,22 @@ TEST_F(UiEventSystemTest, FrameInputIsRoutedInOrderAndSetsTheWindowSize) {
     input.SetCanvasSize(360, 640);
     input.PushPointer({PointerEventType::Down, 180, 320, 0});
     input.PushPointer({PointerEventType::Up, 180, 320, 0});
-    input.PushPointer({PointerEventType::Click, 10, 10, 0});
+    input.PushPointer({PointerEventType::Down, 10, 10, 0});
+    input.PushPointer({PointerEventType::Up, 10, 10, 0});
     events.ProcessInput(input);
     EXPECT_EQ(Canvas::ScreenSize(), (Vector2{360, 640}));
     EXPECT_EQ(log, (Lines{"High.down", "High.click", "Back.down", "Back.click"}));
+}
+
+// A window reports a press, a release and then the click they make: the element is clicked once.
+TEST_F(UiEventSystemTest, AWindowClickAfterItsPressAndReleaseClicksOnce) {
+    Input input;
+    input.SetCanvasSize(720, 1280);
+    input.PushPointer({PointerEventType::Down, kOverlap.x, kOverlap.y, 0});
+    input.PushPointer({PointerEventType::Up, kOverlap.x, kOverlap.y, 0});
+    input.PushPointer({PointerEventType::Click, kOverlap.x, kOverlap.y, 0});
+    events.ProcessInput(input);
+    EXPECT_EQ(log, (Lines{"High.down", "High.click"}));
 }
 
 class UiClickObjectTest : public UiEventSystemTest {};
