@@ -45,7 +45,16 @@ void DefeatPanelScreen::SetupCoinsCostButton() {
 void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
     engine::Button* ads = _playForAdsButton.Get();
     if (!ads) return;
-    if (auto* image = ads->GetComponent<engine::Image>()) image->SetColor(colour);
+    if (auto* image = ads->GetComponent<engine::Image>()) {
+        // Our images are filled with their colour (no sprite under it), so white as "ready" would
+        // wash the button out under its white label: the colours tint the authored one instead.
+        if (!_adsColorTaken) {
+            _adsAuthoredColor = image->color();
+            _adsColorTaken = true;
+        }
+        const engine::Color& base = _adsAuthoredColor;
+        image->SetColor({base.r * colour.r, base.g * colour.g, base.b * colour.b, base.a * colour.a});
+    }
     ads->SetInteractable(interactable);
 }
 

@@ -44,6 +44,9 @@ private:
 
     engine::ObjectRef<engine::Button> _playForCoinsButton;
     engine::ObjectRef<engine::Button> _playForAdsButton;
+    // The ads button's authored colour: the ready and not-ready colours tint it, as a tint would a sprite.
+    engine::Color _adsAuthoredColor{};
+    bool _adsColorTaken = false;
     int32_t _currentCost = 0;
 };
 
