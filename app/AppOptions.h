@@ -21,6 +21,12 @@ struct AppOptions {
     std::string adsSettings;
     std::vector<std::string> timeServers;
     bool offline = false;
+    // The showcase scene (content/showcase.json) instead of the game.
+    bool showcase = false;
+    // The bot (app/bot): play `runs` runs and write the balance report into `reportDir`.
+    bool bot = false;
+    int runs = 100;
+    std::string reportDir;
 };
 
 } // namespace Quorvane::App

@@ -24,13 +24,19 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiPainter.h"
 #include "game/ads/InternetGameConection.h"
+#include "game/character/PlayerSkinsData.h"
 #include "game/core/EventBus.h"
 #include "game/core/GameStartHandler.h"
 #include "game/core/IEventHolder.h"
 #include "game/level/LevelContentChecker.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiPainter.h"
+#include "game/profile/Profile.h"
+#include "game/scenery/Showcase.h"
+// Only engine types inside; its code is linked where there is a window.
+#include "platform/sdl/AdOverlayLayer.h"
 
 #ifdef QUORVANE_HAS_WINDOW
 #include "platform/sdl/WindowedFrontEnd.h"
@@ -75,6 +81,7 @@ GameApp::~GameApp() {
 void GameApp::InstallServices() {
     std::filesystem::path dataDir = _options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir);
     engine::PlayerPrefs::Install(engine::SqliteKeyValueStore::OpenInDirectory(dataDir));
+    if (_options.showcase) return;
     engine::AnalyticsService::Install(std::make_unique<engine::JsonLinesAnalyticsService>(dataDir));
 
     if (_options.headless && !engine::UrlOpener::IsInstalled()) engine::UrlOpener::Install(std::make_unique<LoggedUrlOpener>());
@@ -116,18 +123,53 @@ void GameApp::Boot() {
     _ui = std::make_unique<engine::UiEventSystem>(*_scene);
     _scene->inputStage = [this] {
         DispatchScriptActions();
-        engine::Input& input = engine::Input::Main();
-        _ui->ProcessInput(input);
-        for (const auto& key : input.keyEvents()) Key(key.name());
+        if (_autoPlayer && !_autoPlayerDone && !_autoPlayer()) _autoPlayerDone = true;
+        const engine::Input* input = &engine::Input::Main();
+        // Over an advertisement the game sees only what the advertisement leaves it.
+        if (_adLayer)
+            if (auto* local = engine::AdNetwork::Local())
+                input = &_adLayer->Filter(*input, local->Overlay(), [local] { return local->PressClose(); });
+        _ui->ProcessInput(*input);
+        for (const auto& key : input->keyEvents()) Key(key.name());
     };
     engine::SceneLoader::Load(*_scene);
     _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
 }
 
+void GameApp::BootShowcase() {
+    engine::Time::Reset();
+    engine::Random::InitState(_options.seed ? *_options.seed : SeedFromClock());
+    if (!_options.contentDir.empty()) engine::ResourcesStore::SetContentRoot(_options.contentDir);
+    auto& registry = engine::ComponentRegistry::Instance();
+    RegisterAllTypes(registry);
+    engine::ResourcesStore::SetRegistry(registry);
+    InstallServices();
+
+    _scene = std::make_unique<engine::Scene>();
+    const int index = engine::PlayerPrefs::GetInt(PlayerProfile::Profile::LastIndexKey, 0);
+    GameCore::BuildShowcase(*_scene, index, [](engine::Transform& stand, int i) {
+        engine::ResourcesStore::Load<Data::PlayerSkinsData>(Data::PlayerSkinsData::RecordName)->CreatePlayerSkinEvent(stand, i);
+    });
+}
+
 bool GameApp::ShouldStop(long long framesRun) const {
     if (_options.frames && framesRun >= *_options.frames) return true;
-    if (_options.seconds && engine::Time::time >= *_options.seconds - 1e-9) return true;
-    return false;
+    return ReachedGameSeconds();
+}
+
+bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Time::time >= *_options.seconds - 1e-9; }
+
+void GameApp::PaintOverlay(engine::ICanvas2D& canvas) {
+    if (_ui) {
+        _ui->BuildDrawList(_drawList);
+        engine::UiPainter::Paint(_drawList, canvas);
+    }
+#ifdef QUORVANE_HAS_WINDOW
+    if (auto* local = engine::AdNetwork::Local()) {
+        if (!_adLayer) _adLayer = std::make_unique<platform::AdOverlayLayer>();
+        _adLayer->Paint(local->Overlay(), canvas);
+    }
+#endif
 }
 
 void GameApp::DispatchScriptActions() {
@@ -161,8 +203,8 @@ void GameApp::RunHeadlessFrames() {
     const float dt = static_cast<float>(1.0 / _options.fps);
     long long framesRun = 0;
     // Without a limit a headless run would never end: stop after the script, or after 10 s.
-    const bool unlimited = !_options.frames && !_options.seconds;
-    while (!ShouldStop(framesRun)) {
+    const bool unlimited = !_options.frames && !_options.seconds && !_autoPlayer;
+    while (!ShouldStop(framesRun) && !_autoPlayerDone) {
         if (unlimited && framesRun >= static_cast<long long>(10 * _options.fps) && (!_script || _script->Finished())) break;
         _scene->Tick(dt);
         ++framesRun;
@@ -183,19 +225,42 @@ int GameApp::CheckContent() {
     return 3;
 }
 
+int GameApp::SaveHeadlessScreenshot() {
+#ifdef QUORVANE_HAS_WINDOW
+    platform::WindowOptions window;
+    window.offscreen = true;
+    window.audio = false;
+    window.vsync = false;
+    window.screenshotPath = _options.screenshotPath;
+    window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
+    const engine::Vector2 screen = engine::Canvas::ScreenSize();
+    window.width = static_cast<int>(screen.x);
+    window.height = static_cast<int>(screen.y);
+    window.paintOverlay = [this](engine::ICanvas2D& canvas) { PaintOverlay(canvas); };
+    platform::WindowedFrontEnd frontEnd;
+    std::string error;
+    if (!frontEnd.Open(window, error)) {
+        std::fprintf(stderr, "quorvane: no screenshot: %s\n", error.c_str());
+        return 5;
+    }
+    return frontEnd.SaveFrame(*_scene) ? 0 : 1;
+#else
+    std::fprintf(stderr, "quorvane: this build has no renderer; --screenshot needs the windowed build\n");
+    return 5;
+#endif
+}
+
 int GameApp::RunWindowed() {
 #ifdef QUORVANE_HAS_WINDOW
     platform::WindowOptions window;
     window.screenshotPath = _options.screenshotPath;
-    if (_options.seconds) window.seconds = *_options.seconds;
+    // --seconds counts game time, which the window does not keep: the game says when it is over.
+    if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };
     if (_options.frames) window.frames = *_options.frames;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
-    engine::UiDrawList drawList;
-    window.paintOverlay = [this, &drawList](engine::ICanvas2D& canvas) {
-        if (!_ui) return;
-        _ui->BuildDrawList(drawList);
-        engine::UiPainter::Paint(drawList, canvas);
-    };
+    _adLayer = std::make_unique<platform::AdOverlayLayer>();
+    window.paintOverlay = [this](engine::ICanvas2D& canvas) { PaintOverlay(canvas); };
+    window.framePresented = _framePresented;
     // The window opens before the scene is built, so that sounds played on creation are heard
     // and a missing display is reported before any work.
     platform::WindowedFrontEnd frontEnd;
@@ -204,7 +269,8 @@ int GameApp::RunWindowed() {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 5;
     }
-    Boot();
+    if (_options.showcase) BootShowcase();
+    else Boot();
     return frontEnd.Run(*_scene);
 #else
     std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
@@ -216,8 +282,10 @@ int GameApp::Run() {
     try {
         if (_options.checkContent) return CheckContent();
         if (!_options.headless) return RunWindowed();
-        Boot();
+        if (_options.showcase) BootShowcase();
+        else Boot();
         RunHeadlessFrames();
+        if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot();
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "quorvane: content error: %s\n", e.what());
         return 3;

@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/bot/BotSession.h"
 
 int main(int argc, char** argv) {
     Quorvane::App::AppOptions options;
@@ -19,12 +20,23 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame as PNG");
     cli.add_flag("--check-content", options.checkContent, "Check the content and exit");
+    cli.add_flag("--showcase", options.showcase, "Show the tower and your character under a camera you swing with the pointer");
     cli.add_option("--ads", options.adsSettings, "Local ad network behaviour, e.g. fill=1,latency=0.5");
     auto* timeServers = cli.add_option("--time-server", options.timeServers, "Server for the clock check (repeatable); replaces the authored list")
                             ->allow_extra_args(false);
     cli.add_flag("--offline", options.offline, "No clock servers at all: play offline")->excludes(timeServers);
+    auto* bot = cli.add_flag("--bot", options.bot, "Let the bot play (headless only), see --runs and --report");
+    cli.add_option("--runs", options.runs, "Runs the bot plays (default 100)")->check(CLI::PositiveNumber)->needs(bot);
+    cli.add_option("--report", options.reportDir, "Folder for the bot's balance report")->needs(bot);
     CLI11_PARSE(cli, argc, argv);
 
+    if (options.bot) {
+        if (!options.headless) {
+            std::fprintf(stderr, "quorvane: --bot plays headless only; add --headless\n");
+            return 2;
+        }
+        return Quorvane::App::BotSession(options).Run();
+    }
     Quorvane::App::GameApp app(options);
     return app.Run();
 }

@@ -1,6 +1,8 @@
 #include "app/bot/BotPlayer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/GameApp.h"
 #include "engine/ads/AdNetwork.h"
@@ -15,10 +17,23 @@ namespace {
 // A button's press animation takes 13 physics steps; the screen it opens follows at once or after a
 // fade. A little longer than the animation keeps a second press from being dropped.
 constexpr double kPressPause = 0.4;
+// Screens change at the pace of buttons and fades: looking ten times a second is plenty.
+constexpr double kScreenLookPause = 0.1;
 
 } // namespace
 
-BotPlayer::BotPlayer(GameApp& app) : _app(app), _observer(app.scene()) { _view.obstacles.reserve(64); }
+BotPlayer::BotPlayer(GameApp& app, unsigned seed) : _app(app), _observer(app.scene()), _hand(seed) {
+    _view.obstacles.reserve(64);
+}
+
+double BotPlayer::HandError() {
+    // Box and Muller over the generator's own words, which the standard fixes bit for bit.
+    constexpr double kTwoPi = 6.283185307179586;
+    const double u1 = (static_cast<double>(_hand()) + 1.0) / 4294967297.0;
+    const double u2 = static_cast<double>(_hand()) / 4294967296.0;
+    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(kTwoPi * u2);
+    return HandSpread * std::clamp(z, -3.0, 3.0);
+}
 
 bool BotPlayer::Press(std::string_view button) {
     _nextPress = engine::Time::realtimeSinceStartup + kPressPause;
@@ -33,12 +48,12 @@ int BotPlayer::ShownNumber(std::string_view objectName) const {
     const auto* text = shown->GetComponentInChildren<engine::Text>();
     if (!text) return -1;
     const std::string& s = text->text();
-    int value = -1;
     const char* begin = s.data();
-    while (begin != s.data() + s.size() && (*begin < '0' || *begin > '9')) ++begin;
-    auto [end, error] = std::from_chars(begin, s.data() + s.size(), value);
-    (void)end;
-    return error == std::errc() ? value : -1;
+    const char* end = s.data() + s.size();
+    while (begin != end && (*begin < '0' || *begin > '9')) ++begin;
+    int value = -1;
+    if (std::from_chars(begin, end, value).ec != std::errc()) return -1;
+    return value;
 }
 
 bool BotPlayer::TapAreaOn() const {
@@ -66,16 +81,39 @@ bool BotPlayer::HandleScreens() {
     return false;
 }
 
+void BotPlayer::Run() {
+    const double now = engine::Time::time;
+    if (_tapAt >= 0) {
+        if (now + 1e-9 < _tapAt) return;
+        _tapAt = -1;
+        if (_app.Tap()) ++_taps;
+        return;
+    }
+    const int takeOff = _planner.BestTakeOff(_view);
+    if (takeOff < 0) return;
+    const double due = takeOff * static_cast<double>(engine::Time::fixedDeltaTime);
+    if (due > SettleAhead) return;
+    _tapAt = now + std::max(0.0, due + HandError());
+    if (_tapAt <= now + 1e-9) {
+        _tapAt = -1;
+        if (_app.Tap()) ++_taps;
+    }
+}
+
 void BotPlayer::Act() {
     // An advertisement covers the game: a player waits for it to end.
     if (engine::AdNetwork::Get().IsShowingFullScreen()) return;
     if (engine::Time::timeScale == 0) return;
 
     if (_observer.Look(_view) && _view.standing && TapAreaOn()) {
-        if (_planner.ShouldTap(_view) && _app.Tap()) ++_taps;
+        Run();
         return;
     }
-    if (engine::Time::realtimeSinceStartup < _nextPress) return;
+    // Off its feet (jumping, climbing, dead): a take-off it had settled on is gone.
+    _tapAt = -1;
+    const double now = engine::Time::realtimeSinceStartup;
+    if (now < _nextPress || now < _nextScreenLook) return;
+    _nextScreenLook = now + kScreenLookPause;
     HandleScreens();
 }
 

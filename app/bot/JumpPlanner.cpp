@@ -148,6 +148,14 @@ JumpPlanner::Outcome JumpPlanner::Simulate(const BotSnapshot& view, int firstJum
     return out;
 }
 
+int JumpPlanner::AirSteps(const BotSnapshot& view) const {
+    // Up and down again to the same height, the fall floored at the top fall speed.
+    const float up = view.runSpeed * _rules.jumpPerSpeed;
+    const float g = -view.runSpeed * _rules.gravityPerSpeed;
+    if (g <= 0) return _rules.lookahead;
+    return static_cast<int>(std::ceil(2.0f * up / g / _rules.step)) + 1;
+}
+
 JumpPlanner::Outcome JumpPlanner::Evaluate(const BotSnapshot& view, int jump) const {
     const Rules& r = _rules;
     Outcome first = Simulate(view, jump, -1, jump + r.lookahead, r.afterLanding);
@@ -166,13 +174,14 @@ JumpPlanner::Outcome JumpPlanner::Evaluate(const BotSnapshot& view, int jump) co
     return best;
 }
 
-bool JumpPlanner::ShouldTap(const BotSnapshot& view) {
-    if (!view.standing) return false;
+int JumpPlanner::BestTakeOff(const BotSnapshot& view) {
+    if (!view.standing) return -1;
     const Rules& r = _rules;
     const Outcome run = Simulate(view, -1, -1, r.lookahead, -1);
-    if (run.safe) return false;
+    // Nothing ahead, or too far ahead for a take-off now to matter: a jump now would land before it.
+    if (run.safe || run.hitStep > AirSteps(view) + r.settle) return -1;
     // A touch is coming. Weigh every take-off from now until just before it.
-    const int last = std::min(run.hitStep, r.lookahead);
+    const int last = run.hitStep;
     float bestMargin = -kFar;
     int bestJump = -1;
     int longestJump = -1, longestHit = run.hitStep;
@@ -188,9 +197,9 @@ bool JumpPlanner::ShouldTap(const BotSnapshot& view) {
             longestJump = jump;
         }
     }
-    if (bestJump >= 0) return bestJump == 0;
+    if (bestJump >= 0) return bestJump;
     // Nothing clears it: put off the touch for as long as possible.
-    return longestJump == 0;
+    return longestJump;
 }
 
 } // namespace Quorvane::App

@@ -32,7 +32,9 @@ public:
     JumpPlanner();
     explicit JumpPlanner(Rules rules);
 
-    bool ShouldTap(const BotSnapshot& view);
+    // Physics steps from now to the best take-off: 0 for now, -1 when no jump is needed yet.
+    int BestTakeOff(const BotSnapshot& view);
+    bool ShouldTap(const BotSnapshot& view) { return BestTakeOff(view) == 0; }
 
     // What playing forward found, for tests and the bench.
     struct Outcome {
@@ -47,6 +49,8 @@ public:
     Outcome Simulate(const BotSnapshot& view, int firstJump, int secondJump, int steps, int stopAfterLanding) const;
 
 private:
+    // Physics steps from a take-off to the landing on flat ground.
+    int AirSteps(const BotSnapshot& view) const;
     // A plan's worth: safe or not, and its margin; a second take-off may be searched for.
     Outcome Evaluate(const BotSnapshot& view, int jump) const;
 

@@ -10,8 +10,10 @@ namespace engine {
 nlohmann::json ParseContentJson(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep the line and column.
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond a double ("1e3088", out_of_range.406): both are the
+        // file's fault. Drop the library's "[json.exception.parse_error.101] " tag; keep the line
+        // and column.
         std::string what = e.what();
         if (auto end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
             what.erase(0, end + 2);

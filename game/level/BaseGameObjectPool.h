@@ -40,7 +40,7 @@ protected:
     BaseGameObjectPool()
         : CreateNewGameObjectEvent([this](const TPrototype& prototype) {
               T* made = CreateNewGameObject(prototype);
-              if (made) ++PoolCensus::_objects;
+              if (made) PoolCensus::Note(*made);
               return made;
           }),
           GetObjectInPoolEvent([this](K key) { return GetObjectInPool(key); }),

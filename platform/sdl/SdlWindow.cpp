@@ -46,12 +46,17 @@ SdlWindow::~SdlWindow() { Close(); }
 void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
-    if (!HasDisplay()) {
+    if (!options.offscreen && !HasDisplay()) {
         error = NoDisplayMessage;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string(NoDisplayMessage) + " (" + SDL_GetError() + ")";
+    // Overriding, the hint outranks SDL_VIDEODRIVER; it is only read when the video part starts.
+    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (options.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        error = options.offscreen ? std::string("no offscreen GL context (") + SDL_GetError() + ")"
+                                  : std::string(NoDisplayMessage) + " (" + SDL_GetError() + ")";
         return false;
     }
     _videoInitialised = true;

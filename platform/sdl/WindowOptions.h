@@ -22,6 +22,13 @@ struct WindowOptions {
     // Stop after this many seconds of real time, or this many frames; 0 runs until the window closes.
     double seconds = 0;
     long long frames = 0;
+    // Asked once a frame, after the game's part of it and before drawing: true makes this frame
+    // the last (the one shown and written to the screenshot). For clocks the window does not keep,
+    // such as the game's own time.
+    std::function<bool()> stopWhen;
+    // SDL's offscreen driver: a GL context with no window and no input, for pictures of a run that
+    // has no display (whatever SDL_VIDEODRIVER says).
+    bool offscreen = false;
     // Multisampling of the 3D view (0 for none, -1 to choose: on for a GPU, off for a software
     // rasterizer) and the sun's shadow map size (0 for no shadows).
     int samples = -1;
@@ -34,6 +41,9 @@ struct WindowOptions {
     engine::Input* input = nullptr;
     // Paints the 2D overlay each frame, after the 3D view.
     std::function<void(engine::ICanvas2D&)> paintOverlay;
+    // Told after each buffer swap: the frame's number (from 1) and the seconds it took from its
+    // start to the swap. For benchmarks of start-up and frame time.
+    std::function<void(long long frame, double seconds)> framePresented;
 };
 
 } // namespace platform

@@ -77,6 +77,7 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
     auto previousDraw = scene.drawStage;
     scene.drawStage = [&] {
         if (previousDraw) previousDraw();
+        if (!lastFrame && _options.stopWhen && _options.stopWhen()) lastFrame = true;
         Draw(scene);
         if (lastFrame && !_options.screenshotPath.empty()) {
             saved = true;
@@ -111,6 +112,7 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
         _window.Present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         _busySeconds += spent;
+        if (_options.framePresented) _options.framePresented(frame, spent);
         if (lastFrame) break;
         if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
     }
@@ -121,6 +123,12 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
     }
     scene.drawStage = previousDraw;
     return failed ? 1 : 0;
+}
+
+bool WindowedFrontEnd::SaveFrame(const engine::Scene& scene) {
+    if (!_open || _options.screenshotPath.empty()) return false;
+    Draw(scene);
+    return SaveScreenshot();
 }
 
 int RunWindowed(engine::Scene& scene, const WindowOptions& options) {

@@ -27,6 +27,9 @@ public:
     // Frames of real duration until the window closes or the options' time or frame count is
     // reached; writes the screenshot from the last frame when asked. 0 on success.
     int Run(engine::Scene& scene);
+    // Draws the scene as it stands, once, and writes the options' screenshot from it (a run that
+    // ticked the scene itself, such as the headless one). False when nothing was written.
+    bool SaveFrame(const engine::Scene& scene);
     void Close();
 
     // Frames run by the last Run, and the mean time one took from its start to the buffer swap

@@ -119,14 +119,32 @@ bool WebGame::Key(std::string_view name) {
 void WebGame::RouteInput() {
     engine::Input& input = engine::Input::Main();
     engine::LocalAdNetwork* ads = engine::AdNetwork::Local();
-    if (ads && ads->Overlay().fullScreenShowing) {
-        // A full-screen advertisement covers the game: presses reach only its close control.
-        for (const auto& e : input.pointerEvents())
-            if (e.type == engine::PointerEventType::Click && _adOverlay.HitsClose(e.x, e.y)) ads->PressClose();
+    if (!ads) {
+        _ui->ProcessInput(input);
+        for (const auto& key : input.keyEvents()) Key(key.name());
         return;
     }
-    _ui->ProcessInput(input);
-    for (const auto& key : input.keyEvents()) Key(key.name());
+    const engine::AdOverlayState& state = ads->Overlay();
+    if (state.fullScreenShowing) {
+        // The overlay takes clicks; the page hands over presses and releases, so a press and a
+        // release on the close control close it too.
+        for (const auto& e : input.pointerEvents()) {
+            if (e.type == engine::PointerEventType::Down) {
+                _closePressed = e.button == 0 && _adOverlay.closeRect().Contains(e.x, e.y);
+            } else if (e.type == engine::PointerEventType::Up) {
+                if (_closePressed && state.closeShown && _adOverlay.closeRect().Contains(e.x, e.y)) ads->PressClose();
+                _closePressed = false;
+            }
+        }
+    } else {
+        _closePressed = false;
+    }
+    // What the advertisements leave for the game: nothing under a full-screen one, no presses on
+    // the banner.
+    const engine::Input& passed = _adOverlay.Filter(input, state, [ads] { return ads->PressClose(); });
+    if (state.fullScreenShowing) return;
+    _ui->ProcessInput(passed);
+    for (const auto& key : passed.keyEvents()) Key(key.name());
 }
 
 void WebGame::Draw() {
@@ -181,11 +199,12 @@ bool WebGame::Reachable(engine::GameObject& go, engine::Vector2 point) const {
 
 namespace platform {
 
-bool WebGame::AdShowing(bool& closeShown, float& x, float& y, float& width, float& height) const {
+bool WebGame::AdShowing(bool& closeShown, bool& rewarded, float& x, float& y, float& width, float& height) const {
     const engine::LocalAdNetwork* ads = engine::AdNetwork::Local();
     if (!ads || !ads->Overlay().fullScreenShowing) return false;
-    const engine::CanvasRect& close = _adOverlay.closeRect();
+    const engine::CanvasRect close = _adOverlay.closeRect();
     closeShown = ads->Overlay().closeShown && close.width > 0;
+    rewarded = ads->Overlay().rewardGranted;
     x = close.x;
     y = close.y;
     width = close.width;

@@ -6,7 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/UiDrawList.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/web/AdOverlayView.h"
+#include "platform/sdl/AdOverlayLayer.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebOptions.h"
@@ -47,8 +47,9 @@ public:
     // `reachable`, only one that a press at its centre would reach now: nothing covers it and, if it
     // is a button, it is interactable.
     bool ObjectRect(std::string_view name, bool reachable, float& x, float& y, float& width, float& height) const;
-    // The full-screen advertisement, if one shows: whether its close control is up and where (canvas pixels).
-    bool AdShowing(bool& closeShown, float& x, float& y, float& width, float& height) const;
+    // The full-screen advertisement, if one shows: whether its close control is up and where (canvas
+    // pixels), and whether it has paid its reward.
+    bool AdShowing(bool& closeShown, bool& rewarded, float& x, float& y, float& width, float& height) const;
     // The text of the first shown object of that name that has a Text component.
     bool ObjectText(std::string_view name, std::string& text) const;
 
@@ -67,7 +68,8 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::UiEventSystem> _ui;
     engine::UiDrawList _drawList;
-    AdOverlayView _adOverlay;
+    AdOverlayLayer _adOverlay;
+    bool _closePressed = false;
     int _width = 0, _height = 0;
     double _lastSeconds = -1;
     long long _frames = 0;

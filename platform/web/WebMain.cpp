@@ -67,12 +67,12 @@ EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebObjectText(const char* name) {
     return text.c_str();
 }
 
-// 0 when no full-screen advertisement shows, 1 when one does, 2 when its close control is up
-// (its rectangle, in canvas pixels, in `rect`).
+// 0 when no full-screen advertisement shows; otherwise 1, plus 2 when its close control is up (its
+// rectangle, in canvas pixels, in `rect`) and 4 once it has paid its reward.
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebAd(float* rect) {
-    bool closeShown = false;
-    if (!g_game || !rect || !g_game->AdShowing(closeShown, rect[0], rect[1], rect[2], rect[3])) return 0;
-    return closeShown ? 2 : 1;
+    bool closeShown = false, rewarded = false;
+    if (!g_game || !rect || !g_game->AdShowing(closeShown, rewarded, rect[0], rect[1], rect[2], rect[3])) return 0;
+    return 1 | (closeShown ? 2 : 0) | (rewarded ? 4 : 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebSoundsPlaying() { return g_game ? g_game->audio().PlayingCount() : 0; }
@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     cli.add_option("--samples", options.samples, "Multisampling of the 3D view (0 for none)")->check(CLI::Range(0, 8));
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        platform::WebPage::ShowError(cli.help());
+        return 0;
     } catch (const CLI::ParseError& e) {
         platform::WebPage::ShowError(std::string("the page address asks for something the game does not know: ") + e.what());
         return 0;

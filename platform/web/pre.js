@@ -50,9 +50,12 @@ Module['onRuntimeInitialized'] = (function(previous) {
       objectRect: function(name) { return rect(name, false); },
       // The same, only while a press at its centre would reach it (nothing covers it, it is enabled).
       clickableRect: function(name) { return rect(name, true); },
-      // The full-screen advertisement showing, or null: {closeRect} once it may be closed.
+      // The full-screen advertisement showing, or null: {closeRect (null until it may be closed),
+      // rewarded (it has paid)}.
       ad: function() {
-        return pageRect(adState, function(answer, r) { return {closeRect: answer === 2 ? r : null}; });
+        return pageRect(adState, function(answer, r) {
+          return {closeRect: answer & 2 ? r : null, rewarded: (answer & 4) !== 0};
+        });
       },
     };
     if (previous) previous();

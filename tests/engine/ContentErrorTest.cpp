@@ -86,6 +86,8 @@ std::vector<Case> Cases() {
         {"record missing", {}, Action::LoadInfo, "GameLevelInfoData", "records/GameLevelInfoData.json", "", "file not found"},
         {"malformed record", {{"records/Info.json", R"({"type": "LevelInfoData", "fields": {,}})"}}, Action::LoadInfo,
          "Info", "records/Info.json", "", "malformed JSON"},
+        {"number beyond a double", {{"records/Info.json", R"({"type": "LevelInfoData", "fields": {"_levelOffset": 1e3088}})"}},
+         Action::LoadInfo, "Info", "records/Info.json", "", "malformed JSON: number overflow parsing '1e3088'"},
         {"record of an unknown type", {{"records/Info.json", R"({"type": "LevelInfo"})"}}, Action::LoadInfo, "Info",
          "records/Info.json", "type", "unknown record type \"LevelInfo\""},
         {"record loaded as another type", {{"records/Info.json", R"({"type": "PatternData"})"}}, Action::LoadInfo,

@@ -108,7 +108,7 @@ async function waitUntilShown(page, name, shown, timeout = 10000) {
 // Waits until a press at the object's centre would reach it (the game may be fading a screen in,
 // or have a panel over it) and it has stopped moving (panels slide and grow), then clicks it with
 // the mouse.
-async function clickObject(page, name, timeout = 15000) {
+async function clickObject(page, name, timeout = 15000, { shotOnFailure = true } = {}) {
   const deadline = Date.now() + timeout;
   let last = null;
   while (Date.now() < deadline) {
@@ -121,7 +121,7 @@ async function clickObject(page, name, timeout = 15000) {
     await sleep(100);
   }
   const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
-  await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
+  if (shotOnFailure) await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
   throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered, moving or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
 }
 
@@ -147,6 +147,7 @@ test('the browser game plays and keeps its profile', {
   skip: !chromium ? 'no chromium on PATH' : !built ? `no build in ${siteDir} (scripts/web --build-only)` : false,
   timeout: 8 * 60 * 1000,
 }, async (t) => {
+  rmSync(shotsDir, { recursive: true, force: true });
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
   const site = await startServer({ root: siteDir });
   const { browser, gpuFlags, renderer } = await launchWithWebGl2(chromium, userDataDir);
@@ -247,10 +248,21 @@ test('the browser game plays and keeps its profile', {
     });
 
     await t.test('a rewarded advertisement shows over the game and closes with its control', async () => {
-      // Left alone, the climber soon meets a trap; the defeat panel offers to go on for an ad.
-      await waitUntilShown(page, 'ReturnButton', true, 60000);
-      await clickObject(page, 'PlayForAdsButton', 20000);
-      for (let i = 0; i < 20; ++i) { await sleep(100); console.log('DBG', await page.evaluate(() => JSON.stringify([Module.quorvane.ad(), Module.quorvane.objectRect('ReturnButton'), Module.quorvane.frames()]))); }
+      // Left alone, the climber soon meets a trap; the defeat panel offers to go on for an ad. The
+      // ad is there once the game has found its time server (ours) and the ad has loaded: a defeat
+      // that comes sooner goes back to the menu and climbs again.
+      let offered = false;
+      for (let attempt = 0; attempt < 4 && !offered; ++attempt) {
+        await waitUntilShown(page, 'ReturnButton', true, 60000);
+        try {
+          await clickObject(page, 'PlayForAdsButton', 6000, { shotOnFailure: false });
+          offered = true;
+        } catch {
+          await clickObject(page, 'ReturnButton');
+          await clickObject(page, 'StartButton');
+        }
+      }
+      assert.ok(offered, 'the defeat panel never offered an advertisement');
       await page.waitForFunction(() => Module.quorvane.ad() !== null, { timeout: 5000, polling: 50 });
       // While it shows, a click on the game under it does nothing: the menu button stays put.
       const menu = await rectOf(page, 'ReturnButton');
@@ -259,8 +271,10 @@ test('the browser game plays and keeps its profile', {
         await sleep(300);
         assert.equal(await rectOf(page, 'StartButton'), null, 'the click went through the advertisement');
       }
-      const handle = await page.waitForFunction(() => Module.quorvane.ad()?.closeRect, { timeout: 20000, polling: 50 });
-      const close = await handle.jsonValue();
+      // Watched to the end, it pays; then its close control takes it away.
+      await page.waitForFunction(() => Module.quorvane.ad()?.rewarded, { timeout: 20000, polling: 50 });
+      const close = (await page.evaluate(() => Module.quorvane.ad())).closeRect;
+      assert.ok(close, 'the close control is up');
       const shot = await screenshot(page, 'advertisement.png');
       assert.ok(shot.colours >= 8, `the advertisement is drawn: ${JSON.stringify(shot)}`);
       await page.mouse.click(close.x + close.width / 2, close.y + close.height / 2);
@@ -316,6 +330,19 @@ test('the browser game plays and keeps its profile', {
     });
 
     assert.deepEqual(problems, [], 'no errors on the page');
+
+    await t.test('a page address the game cannot take is a clear message, not a blank page', async () => {
+      const other = await browser.newPage();
+      try {
+        await other.goto(`${site.url}?ads=fill=2`, { waitUntil: 'load' });
+        await other.waitForFunction(() => window.quorvaneReady || window.quorvaneFailure, { timeout: 90000 });
+        const failure = await other.evaluate(() => window.quorvaneFailure || '');
+        assert.match(failure, /--ads: 'fill=2': must be from 0 to 1/);
+        assert.equal(await other.evaluate(() => document.getElementById('notice').classList.contains('gone')), false, 'the message is shown');
+      } finally {
+        await other.close();
+      }
+    });
   } finally {
     // What the page said, beside the screenshots, for a look when something went wrong.
     mkdirSync(shotsDir, { recursive: true });

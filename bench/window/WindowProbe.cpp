@@ -1,0 +1,83 @@
+// The windowed game with a stopwatch (scripts/bench-window runs it beside EmptyWindow): the app as
+// `quorvane` runs it, in a 720 x 1280 window, played by the bot so that the frames measured are
+// those of a climb. Prints one JSON line: when the first frame was presented (CLOCK_MONOTONIC), and
+// the mean and spread of the time from a frame's start to its buffer swap, and the mean time from
+// one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
+// time on.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "app/bot/BotPlayer.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+long long MonotonicNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Quorvane::App::AppOptions options;
+    double seconds = 20;
+    double measureFrom = 3;
+    unsigned botSeed = 1;
+    CLI::App cli{"The windowed game with a stopwatch"};
+    cli.add_option("--seconds", seconds, "Game seconds to play");
+    cli.add_option("--measure-from", measureFrom, "Real seconds after which frames are measured");
+    cli.add_option("--seed", options.seed, "Seed of the game's generator");
+    cli.add_option("--bot-seed", botSeed, "Seed of the bot's hand");
+    cli.add_option("--data-dir", options.dataDir, "Profile folder (fresh for a first-time player)")->required();
+    CLI11_PARSE(cli, argc, argv);
+    options.seconds = seconds;
+    options.offline = true;
+
+    Quorvane::App::GameApp app(options);
+    std::unique_ptr<Quorvane::App::BotPlayer> bot;
+    // The bot needs the scene, which the app builds once the window is open.
+    app.SetAutoPlayer([&] {
+        if (!bot) bot = std::make_unique<Quorvane::App::BotPlayer>(app, botSeed);
+        bot->Act();
+        return true;
+    });
+    long long firstPresent = 0, lastPresent = 0;
+    double intervals = 0;
+    std::vector<double> busy;
+    busy.reserve(1 << 14);
+    app.SetFramePresentedObserver([&](long long frame, double spent) {
+        const long long presented = MonotonicNanoseconds();
+        if (frame == 1) firstPresent = presented;
+        // Only frames of a run: the tap area is up (the bot's view of it) and the clock runs.
+        if (engine::Time::realtimeSinceStartup >= measureFrom && engine::Time::timeScale > 0 && bot &&
+            bot->Observer().IsShown(Quorvane::App::GameApp::TapAreaName) && bot->Observer().RunnerShown()) {
+            busy.push_back(spent * 1000.0);
+            if (lastPresent) intervals += static_cast<double>(presented - lastPresent) / 1e6;
+        }
+        lastPresent = presented;
+    });
+    const int code = app.Run();
+    if (code != 0) return code;
+
+    std::sort(busy.begin(), busy.end());
+    double sum = 0;
+    for (double b : busy) sum += b;
+    const double mean = busy.empty() ? 0 : sum / static_cast<double>(busy.size());
+    const double median = busy.empty() ? 0 : busy[busy.size() / 2];
+    const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
+    std::printf("{\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"taps\": %lld}\n",
+                firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+                bot ? bot->Taps() : 0LL);
+    return 0;
+}

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The windowed game as a player meets it: a real X server (Xvfb), a real click from xdotool on the
+load screen's start button, sound through SDL's disk driver.
+
+Passes when the click started a run (the trace holds StartGameFadeScreenEventData, and no script
+was given, so only the click can have posted it), the screenshot of the last frame is a picture
+rather than a blank, and the disk audio file holds sound that was played.
+
+Usage: WindowedGameTest.py GAME [--keep DIR]
+Exits 77 (skipped) when xvfb-run or xdotool is missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIPPED = 77
+WIDTH, HEIGHT = 720, 1280
+# The start button's centre in a 720 x 1280 window, where a canvas unit is a pixel: the button is
+# 460 x 150 units, centred horizontally, 990 units down from the top (content/scene.json, "StartButton").
+START_BUTTON = (360, 990)
+GAME_SECONDS = 8
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def read_png(path):
+    """Width, height and RGB rows of an 8-bit RGB or RGBA PNG (what the renderer writes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{path} is not a PNG")
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                fail(f"{path}: unexpected PNG format (depth {depth}, colour type {colour})")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def check_screenshot(path):
+    if not os.path.exists(path):
+        fail("no screenshot was written")
+    width, height, channels, rows = read_png(path)
+    if (width, height) != (WIDTH, HEIGHT):
+        fail(f"the screenshot is {width} x {height}, not {WIDTH} x {HEIGHT}")
+    # A blank frame (a cleared buffer, a failed read-back) has one colour or a handful; a frame of
+    # the game has a tower, a sky gradient, text...
+    colours = set()
+    for y in range(0, height, 8):
+        row = rows[y]
+        for x in range(0, width, 8):
+            colours.add(row[x * channels:x * channels + 3])
+    if len(colours) < 64:
+        fail(f"the screenshot looks blank: {len(colours)} colours in a sample of it")
+    return len(colours)
+
+
+def check_audio(path):
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        fail("the disk audio driver wrote nothing")
+    with open(path, "rb") as f:
+        data = f.read()
+    count = len(data) // 2
+    samples = struct.unpack(f"<{count}h", data[:count * 2])
+    loud = sum(1 for s in samples if abs(s) > 200)
+    peak = max((abs(s) for s in samples), default=0)
+    # The button's click alone is some thousands of samples above this level.
+    if loud < 1000:
+        fail(f"no sound was played: {loud} samples above the noise floor, peak {peak}")
+    return loud, peak
+
+
+def check_trace(path):
+    if not os.path.exists(path):
+        fail("no trace was written")
+    types = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            entry = json.loads(line)
+            if entry.get("kind") == "post":
+                types.append(entry["type"])
+    if "StartGameFadeScreenEventData" not in types:
+        fail("the click on the start button did not start a run (no StartGameFadeScreenEventData in the trace)")
+    if "StartGameEventData" not in types:
+        fail("the run began to fade in but never started (no StartGameEventData in the trace)")
+    return types.count("TapEventData")
+
+
+def xdotool(*args, timeout=30):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=timeout).stdout
+
+
+def inside_x(game, work):
+    """Runs under xvfb-run: starts the game, clicks, waits for it to end."""
+    env = dict(os.environ)
+    env["SDL_AUDIODRIVER"] = "disk"
+    env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
+    command = [game, "--seconds", str(GAME_SECONDS), "--seed", "7", "--offline",
+               "--data-dir", os.path.join(work, "data"), "--trace", os.path.join(work, "trace.jsonl"),
+               "--screenshot", os.path.join(work, "last-frame.png")]
+    with open(os.path.join(work, "game.log"), "w", encoding="utf-8") as log:
+        game_process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            window = xdotool("search", "--sync", "--onlyvisible", "--name", "Quorvane").split()[0]
+            # The window maps before the scene is built; a click queued then is taken in the first
+            # frame, but give the load screen a moment to be there, as a player would see it.
+            time.sleep(1.5)
+            x, y = START_BUTTON
+            xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+            # Later presses land on the tap area once the run is on: the character jumps.
+            time.sleep(2.5)
+            xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+            time.sleep(0.5)
+            xdotool("key", "--window", window, "space")
+            code = game_process.wait(timeout=GAME_SECONDS * 10 + 60)
+        except (subprocess.SubprocessError, IndexError) as error:
+            game_process.kill()
+            game_process.wait()
+            print(f"FAIL: driving the window: {error}", file=sys.stderr)
+            return 1
+    if code != 0:
+        print(f"FAIL: the game exited with {code}", file=sys.stderr)
+        return 1
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("--keep", help="keep the run's files in this folder")
+    parser.add_argument("--inside-x", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+
+    if args.inside_x:
+        return inside_x(args.game, args.inside_x)
+
+    for tool in ("xvfb-run", "xdotool", "xauth"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed (scripts/deps installs it)")
+            return SKIPPED
+
+    work = args.keep or tempfile.mkdtemp(prefix="quorvane-windowed-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        env = dict(os.environ)
+        # A display of our own whatever the caller has; no window manager is needed.
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        inner = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
+                                sys.executable, os.path.abspath(__file__), args.game, "--inside-x", work],
+                               env=env, timeout=GAME_SECONDS * 10 + 120)
+        log_path = os.path.join(work, "game.log")
+        if os.path.exists(log_path):
+            with open(log_path, encoding="utf-8", errors="replace") as f:
+                sys.stdout.write(f.read())
+        if inner.returncode != 0:
+            fail(f"the windowed run failed (exit {inner.returncode})")
+        taps = check_trace(os.path.join(work, "trace.jsonl"))
+        colours = check_screenshot(os.path.join(work, "last-frame.png"))
+        loud, peak = check_audio(os.path.join(work, "audio.raw"))
+        print(f"ok: the click started a run ({taps} taps after it), the last frame has {colours} colours in a "
+              f"sample, {loud} audio samples above the noise floor (peak {peak})")
+        return 0
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
