@@ -37,6 +37,7 @@ struct BalanceData {
     std::vector<std::string> patternOrder;  // the level set's patterns, in its order
     long long storeysClimbed = 0;  // in the whole session
     unsigned seed = 0;
+    double handSpread = 0;  // the bot's timing spread, seconds
 };
 
 } // namespace Quorvane::App

@@ -57,6 +57,7 @@ bool BotSession::Frame() {
         _player = std::make_unique<BotPlayer>(*_app, *_options.seed);
         _recorder = std::make_unique<RunRecorder>(_player->Observer());
         _recorder->Data().seed = *_options.seed;
+        _recorder->Data().handSpread = BotPlayer::HandSpread;
     }
     if (_recorder->CompletedRuns() != _runsSeen) RunEnded();
     if (_runsSeen >= _options.runs) return false;
@@ -82,6 +83,9 @@ void BotSession::RunEnded() {
         if (_runsSeen == 1) {
             _afterFirst = SessionCounts::Take(_app->scene());
             std::fprintf(stderr, "counts after run 1: %s\n", _afterFirst.ToString().c_str());
+        } else if (_options.runs >= 100 && _runsSeen % (_options.runs / 10) == 0 && _runsSeen < _options.runs) {
+            // Along a long session: the pools level off, the rest stays put.
+            std::fprintf(stderr, "counts after run %d: %s\n", _runsSeen, SessionCounts::Take(_app->scene()).ToString().c_str());
         }
     }
 }

@@ -59,6 +59,25 @@ void SceneObserver::RefreshStoreys() {
     _objectsSeen = _scene.ObjectCount();
     _storeys.clear();
     _scene.FindObjectsOfType(_storeys, true);
+    _balls.clear();
+    _scene.FindObjectsOfType(_balls, true);
+}
+
+void SceneObserver::Sort(GameCore::Level& storey) {
+    if (_sorted == &storey && _sortedObjects == _scene.ObjectCount()) return;
+    _sorted = &storey;
+    _sortedObjects = _scene.ObjectCount();
+    _contents = {};
+    _components.clear();
+    storey.gameObject().GetComponentsInChildren(_components, true);
+    for (engine::Component* c : _components) {
+        if (auto* wall = dynamic_cast<GameCore::WallTrigger*>(c)) _contents.walls.push_back(wall);
+        else if (auto* stair = dynamic_cast<GameCore::StairTrigger*>(c)) _contents.stairs.push_back(stair);
+        else if (auto* crate = dynamic_cast<GameCore::BoxTrigger*>(c)) _contents.boxes.push_back(crate);
+        else if (auto* hit = dynamic_cast<GameCore::HitTrigger*>(c)) _contents.hits.push_back(hit);
+        else if (auto* bomb = dynamic_cast<GameCore::BombTrigger*>(c)) _contents.bombs.push_back(bomb);
+        else if (auto* walker = dynamic_cast<GameCharacter::EnemyCharacter*>(c)) _contents.walkers.push_back(walker);
+    }
 }
 
 GameCore::Level* SceneObserver::CurrentStorey() {
@@ -102,43 +121,40 @@ bool SceneObserver::Look(BotSnapshot& view) {
     view.standing = runner->IsGrounded() && runner->IsCanMove() && RunnerShown();
 
     GameCore::Level* storey = CurrentStorey();
-    if (!storey) {
-        view.standing = false;
+    if (!storey) view.standing = false;
+    // Off its feet the runner cannot jump: nothing to weigh. A storey is sorted again once the runner
+    // stands on it (it may have been rebuilt since it was last looked at).
+    if (!view.standing) {
+        _sorted = nullptr;
         return true;
     }
     view.floorY = storey->YPosition();
-    _components.clear();
-    storey->gameObject().GetComponentsInChildren(_components);
-    for (engine::Component* c : _components) {
-        if (auto* wall = dynamic_cast<GameCore::WallTrigger*>(c)) {
-            if (Armed(wall->TriggerCollider())) view.obstacles.push_back(Box(ObstacleKind::Wall, *wall->TriggerCollider()));
-        } else if (auto* stair = dynamic_cast<GameCore::StairTrigger*>(c)) {
-            if (Armed(stair->TriggerCollider())) view.obstacles.push_back(Box(ObstacleKind::Stair, *stair->TriggerCollider()));
-        } else if (auto* crate = dynamic_cast<GameCore::BoxTrigger*>(c)) {
-            if (Armed(crate->TriggerCollider())) view.obstacles.push_back(Box(ObstacleKind::Box, *crate->TriggerCollider()));
-        } else if (auto* hit = dynamic_cast<GameCore::HitTrigger*>(c)) {
-            if (Armed(hit->TriggerCollider())) view.obstacles.push_back(Box(ObstacleKind::Spike, *hit->TriggerCollider()));
-        } else if (auto* bomb = dynamic_cast<GameCore::BombTrigger*>(c)) {
-            if (Armed(bomb->TriggerCollider())) view.obstacles.push_back(Box(ObstacleKind::Bomb, *bomb->TriggerCollider()));
-        } else if (auto* walker = dynamic_cast<GameCharacter::EnemyCharacter*>(c)) {
-            if (Armed(walker->Collider())) {
-                BotObstacle o = Box(ObstacleKind::Enemy, *walker->Collider());
-                if (walker->IsCanMove() && walker->Body()) {
-                    o.velocityX = walker->Body()->velocity.x;
-                    o.velocityY = 0;
-                }
-                view.obstacles.push_back(o);
-            }
-        } else if (auto* ball = dynamic_cast<GameCore::CannonProjectile*>(c)) {
-            if (Armed(ball->Collider())) {
-                BotObstacle o = Box(ObstacleKind::Ball, *ball->Collider());
-                if (ball->Body()) {
-                    o.velocityX = ball->Body()->velocity.x;
-                    o.velocityY = ball->Body()->velocity.y;
-                }
-                view.obstacles.push_back(o);
-            }
+    Sort(*storey);
+    auto add = [&view](ObstacleKind kind, const std::vector<GameCore::GameTrigger*>& triggers) {
+        for (GameCore::GameTrigger* t : triggers)
+            if (Armed(t->TriggerCollider())) view.obstacles.push_back(Box(kind, *t->TriggerCollider()));
+    };
+    add(ObstacleKind::Wall, _contents.walls);
+    add(ObstacleKind::Stair, _contents.stairs);
+    add(ObstacleKind::Box, _contents.boxes);
+    add(ObstacleKind::Spike, _contents.hits);
+    add(ObstacleKind::Bomb, _contents.bombs);
+    for (GameCharacter::EnemyCharacter* walker : _contents.walkers) {
+        if (!Armed(walker->Collider())) continue;
+        BotObstacle o = Box(ObstacleKind::Enemy, *walker->Collider());
+        if (walker->IsCanMove() && walker->Body()) o.velocityX = walker->Body()->velocity.x;
+        view.obstacles.push_back(o);
+    }
+    // Balls in flight at the runner's height: those of its storey (a storey's balls fly inside it).
+    for (GameCore::CannonProjectile* ball : _balls) {
+        if (!Armed(ball->Collider())) continue;
+        BotObstacle o = Box(ObstacleKind::Ball, *ball->Collider());
+        if (o.maxY < view.floorY || o.minY > view.floorY + 4.0f) continue;
+        if (ball->Body()) {
+            o.velocityX = ball->Body()->velocity.x;
+            o.velocityY = ball->Body()->velocity.y;
         }
+        view.obstacles.push_back(o);
     }
     return true;
 }

@@ -11,11 +11,14 @@ class GameObject;
 class Scene;
 } // namespace engine
 namespace Quorvane::GameCore {
+class CannonProjectile;
+class GameTrigger;
 class Level;
-}
+} // namespace Quorvane::GameCore
 namespace Quorvane::GameCharacter {
+class EnemyCharacter;
 class PlayerCharacter;
-}
+} // namespace Quorvane::GameCharacter
 
 namespace Quorvane::App {
 
@@ -27,7 +30,8 @@ class SceneObserver {
 public:
     explicit SceneObserver(engine::Scene& scene);
 
-    // Fills `view`; false when there is no runner to see.
+    // Fills `view`; false when there is no runner to see. What lies on the storey is gathered only
+    // while the runner stands and could jump.
     bool Look(BotSnapshot& view);
 
     GameCharacter::PlayerCharacter* Runner();
@@ -40,13 +44,26 @@ public:
     engine::GameObject* FindShown(std::string_view objectName) const;
 
 private:
+    // What a storey holds, sorted by kind once and kept until the storey or the scene changes: a storey
+    // is filled when it is built, and only a box's trap or a pool growing adds objects while it stands.
+    struct Contents {
+        std::vector<GameCore::GameTrigger*> walls, stairs, boxes, hits, bombs;
+        std::vector<GameCharacter::EnemyCharacter*> walkers;
+    };
+
     void RefreshStoreys();
+    void Sort(GameCore::Level& storey);
 
     engine::Scene& _scene;
     engine::ObjectRef<GameCharacter::PlayerCharacter> _runner;
     std::vector<GameCore::Level*> _storeys;
     int _objectsSeen = -1;
     std::vector<engine::Component*> _components;
+    Contents _contents;
+    const GameCore::Level* _sorted = nullptr;
+    int _sortedObjects = -1;
+    // Balls fly from the pools into any storey: all of them, looked at one by one.
+    std::vector<GameCore::CannonProjectile*> _balls;
 };
 
 } // namespace Quorvane::App

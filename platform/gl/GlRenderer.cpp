@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/gl/BuiltinSprites.h"
 #include "platform/gl/CharacterArt.h"
+#include "platform/gl/ParallelFor.h"
 #include "platform/gl/UiIcons.h"
 
 namespace platform {
@@ -285,7 +286,37 @@ GlRenderer::~GlRenderer() {
         if (r) glDeleteRenderbuffers(1, &r);
 }
 
-bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error) {
+RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
+    RendererAssets assets;
+    // The painters, the picture files and the font are independent of one another.
+    std::vector<SpriteImage> parts[4];
+    bool fontBaked = false;
+    ParallelFor(5, [&](std::size_t i) {
+        switch (i) {
+        case 0: PaintBuiltinSprites(parts[0]); break;
+        case 1: PaintUiIcons(parts[1]); break;
+        case 2: PaintCharacterArt(parts[2]); break;
+        case 3:
+            if (!options.contentDirectory.empty()) {
+                GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", parts[3]);
+                GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", parts[3]);
+            }
+            break;
+        default: fontBaked = GlText::Bake(options.fontPath, assets.font, assets.error); break;
+        }
+    });
+    if (!fontBaked) return assets;
+    // In this order, so that content pictures replace built-in ones of the same name.
+    std::vector<SpriteImage> images;
+    for (auto& part : parts)
+        for (SpriteImage& image : part) images.push_back(std::move(image));
+    for (auto& part : parts) std::vector<SpriteImage>().swap(part);
+    assets.ok = GlSpriteAtlas::Pack(images, assets.atlas, assets.error);
+    return assets;
+}
+
+bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
+                            RendererAssets* prepared) {
     _options = options;
     if (!LoadGlFunctions(getProcAddress, error)) return false;
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -299,16 +330,17 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     if (!_skyShader.Build("sky", options.gles, kSkyVertex, kSkyFragment, error)) return false;
     if (!_spriteShader.Build("sprite", options.gles, kSpriteVertex, spriteFs.c_str(), error)) return false;
 
-    std::vector<SpriteImage> images;
-    PaintBuiltinSprites(images);
-    PaintUiIcons(images);
-    PaintCharacterArt(images);
-    if (!options.contentDirectory.empty()) {
-        GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", images);
-        GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", images);
+    RendererAssets made;
+    if (!prepared) {
+        made = PrepareAssets(options);
+        prepared = &made;
     }
-    if (!_atlas.Build(images, error)) return false;
-    if (!_text.Load(options.fontPath, error)) return false;
+    if (!prepared->ok) {
+        error = prepared->error;
+        return false;
+    }
+    _atlas.Upload(std::move(prepared->atlas));
+    _text.Upload(std::move(prepared->font));
     if (!_canvas.Initialize(options.gles, _atlas, _text, error)) return false;
 
     _instanceCapacity = 4096;

@@ -15,6 +15,7 @@
 #include "platform/gl/GlText.h"
 #include "platform/gl/Mat4.h"
 #include "platform/gl/RenderStats.h"
+#include "platform/gl/RendererAssets.h"
 #include "platform/gl/RendererOptions.h"
 
 namespace engine {
@@ -38,8 +39,13 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Needs a current GL context; `getProcAddress` is the window layer's entry-point lookup.
-    bool Initialize(gl::GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error);
+    // Needs a current GL context; `getProcAddress` is the window layer's entry-point lookup. Takes
+    // the assets from PrepareAssets when given them (made for the same options), else makes them.
+    bool Initialize(gl::GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
+                    RendererAssets* prepared = nullptr);
+    // The CPU part of Initialize (pictures painted and packed, the font baked): needs no GL, so a
+    // front end can run it on another thread while its window opens.
+    static RendererAssets PrepareAssets(const RendererOptions& options);
 
     // The 3D view of the scene into the default framebuffer of the given size (drawable pixels).
     void RenderScene(const engine::Scene& scene, int width, int height);

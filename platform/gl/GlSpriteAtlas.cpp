@@ -21,6 +21,28 @@ constexpr int kMaxAtlasHeight = 4096;
 // Room around each picture, filled with copies of its edge, so that filtering and the first mip
 // levels never pick up a neighbour.
 constexpr int kPadding = 4;
+// Mip levels below the full-size picture; the padding keeps neighbours apart down to the second.
+constexpr int kMipLevels = 2;
+
+// The next mip level: each texel the mean of four (the colours are premultiplied already).
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& from, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> to(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    auto at = [&](int x, int y, int c) {
+        x = std::min(x, width - 1);
+        y = std::min(y, height - 1);
+        return static_cast<unsigned>(from[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                                          static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                to[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return to;
+}
 } // namespace
 
 GlSpriteAtlas::~GlSpriteAtlas() {
@@ -106,6 +128,13 @@ void GlSpriteAtlas::LoadAtlasDirectory(const std::string& directory, std::vector
 }
 
 bool GlSpriteAtlas::Build(const std::vector<SpriteImage>& images, std::string& error) {
+    PackedAtlas packed;
+    if (!Pack(images, packed, error)) return false;
+    Upload(std::move(packed));
+    return true;
+}
+
+bool GlSpriteAtlas::Pack(const std::vector<SpriteImage>& images, PackedAtlas& out, std::string& error) {
     // Later images replace earlier ones of the same name.
     std::map<std::string, std::size_t, std::less<>> latest;
     for (std::size_t i = 0; i < images.size(); ++i)
@@ -145,7 +174,7 @@ bool GlSpriteAtlas::Build(const std::vector<SpriteImage>& images, std::string& e
     }
 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height) * 4, 0);
-    _regions.clear();
+    out.regions.clear();
     for (const Placement& pl : placements) {
         const SpriteImage& im = images[pl.image];
         for (int py = -kPadding; py < im.height + kPadding; ++py)
@@ -168,32 +197,55 @@ bool GlSpriteAtlas::Build(const std::vector<SpriteImage>& images, std::string& e
         r.v1 = (static_cast<float>(pl.y + kPadding + im.height) - 0.5f) / static_cast<float>(height);
         r.width = im.width;
         r.height = im.height;
-        _regions[im.name] = r;
+        out.regions[im.name] = r;
     }
-    if (auto it = _regions.find("White"); it != _regions.end()) {
-        _white = it->second;
+    if (auto it = out.regions.find("White"); it != out.regions.end()) {
+        out.white = it->second;
     } else {
         error = "the atlas has no 'White' sprite";
         return false;
     }
     // The white patch is sampled at its middle, whatever the mesh's texture coordinates say.
-    float cu = (_white.u0 + _white.u1) * 0.5f, cv = (_white.v0 + _white.v1) * 0.5f;
-    _white.u0 = _white.u1 = cu;
-    _white.v0 = _white.v1 = cv;
+    float cu = (out.white.u0 + out.white.u1) * 0.5f, cv = (out.white.v0 + out.white.v1) * 0.5f;
+    out.white.u0 = out.white.u1 = cu;
+    out.white.v0 = out.white.v1 = cv;
 
+    // The mip levels are made here rather than by glGenerateMipmap: on a software rasterizer that
+    // compiles a shader of its own and holds the main thread.
+    out.width = kAtlasWidth;
+    out.height = height;
+    out.levels.clear();
+    out.levels.push_back(std::move(pixels));
+    for (int level = 1, w = kAtlasWidth, h = height; level <= kMipLevels; ++level) {
+        out.levels.push_back(HalfSize(out.levels.back(), w, h));
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    return true;
+}
+
+void GlSpriteAtlas::Upload(PackedAtlas&& packed) {
+    _regions = std::move(packed.regions);
+    _white = packed.white;
     if (!_texture) glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int w = packed.width, h = packed.height;
+    for (std::size_t level = 0; level < packed.levels.size(); ++level) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     packed.levels[level].data());
+        // Each level goes as soon as GL has its copy.
+        std::vector<std::uint8_t>().swap(packed.levels[level]);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(packed.levels.empty() ? 0 : packed.levels.size() - 1));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    _width = kAtlasWidth;
-    _height = height;
-    return true;
+    _width = packed.width;
+    _height = packed.height;
 }
 
 const SpriteRegion* GlSpriteAtlas::Find(std::string_view name) const {

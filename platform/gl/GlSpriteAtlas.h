@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gl/GlApi.h"
+#include "platform/gl/PackedAtlas.h"
 #include "platform/gl/SpriteImage.h"
 #include "platform/gl/SpriteRegion.h"
 
@@ -30,6 +31,9 @@ public:
 
     // Packs and uploads; of two images with the same name the later one wins.
     bool Build(const std::vector<SpriteImage>& images, std::string& error);
+    // The same in two steps: Pack needs no GL (any thread), Upload needs the current context.
+    static bool Pack(const std::vector<SpriteImage>& images, PackedAtlas& out, std::string& error);
+    void Upload(PackedAtlas&& packed);
 
     const SpriteRegion* Find(std::string_view name) const;
     // A plain white patch: untextured meshes and solid quads sample it.

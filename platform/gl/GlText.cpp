@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "platform/gl/GlCanvas2D.h"
+#include "platform/gl/ParallelFor.h"
 #include "platform/gl/Utf8.h"
 
 namespace platform {
@@ -31,6 +32,13 @@ GlText::~GlText() {
 }
 
 bool GlText::Load(const std::string& fontPath, std::string& error) {
+    BakedFont baked;
+    if (!Bake(fontPath, baked, error)) return false;
+    Upload(std::move(baked));
+    return true;
+}
+
+bool GlText::Bake(const std::string& fontPath, BakedFont& out, std::string& error) {
     std::ifstream file(fontPath, std::ios::binary);
     if (!file) {
         error = "font " + fontPath + " cannot be opened (package fonts-dejavu-core)";
@@ -46,23 +54,26 @@ bool GlText::Load(const std::string& fontPath, std::string& error) {
     float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    _lineHeight = static_cast<float>(ascent - descent + lineGap) * scale / kBakeSize;
+    out.lineHeight = static_cast<float>(ascent - descent + lineGap) * scale / kBakeSize;
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    if (stbtt_GetCodepointBox(&info, 'H', &bx0, &by0, &bx1, &by1)) _capHeight = static_cast<float>(by1) * scale / kBakeSize;
-    _distancePerUnit = kValuePerPixel / 255.0f * kBakeSize;
+    if (stbtt_GetCodepointBox(&info, 'H', &bx0, &by0, &bx1, &by1)) out.capHeight = static_cast<float>(by1) * scale / kBakeSize;
+    out.distancePerUnit = kValuePerPixel / 255.0f * kBakeSize;
 
     std::vector<char32_t> codepoints;
     for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
     for (char32_t c = 0xA0; c <= 0xFF; ++c) codepoints.push_back(c);
     for (char32_t c : kExtraCodepoints) codepoints.push_back(c);
 
-    struct Baked { Glyph glyph; int w = 0, h = 0; unsigned char* bitmap = nullptr; int x = 0, y = 0; };
-    std::vector<Baked> baked;
-    baked.reserve(codepoints.size());
-    for (char32_t cp : codepoints) {
-        int cpi = static_cast<int>(cp);
-        if (cp != ' ' && stbtt_FindGlyphIndex(&info, cpi) == 0) continue;
-        Baked b;
+    struct Baked { Glyph glyph; int w = 0, h = 0; unsigned char* bitmap = nullptr; int x = 0, y = 0; bool present = false; };
+    std::vector<Baked> baked(codepoints.size());
+    // A distance field is slow to make, glyph by glyph; the font is only read, so the glyphs can
+    // be made side by side.
+    ParallelFor(codepoints.size(), [&](std::size_t i) {
+        const char32_t cp = codepoints[i];
+        const int cpi = static_cast<int>(cp);
+        if (cp != ' ' && stbtt_FindGlyphIndex(&info, cpi) == 0) return;
+        Baked& b = baked[i];
+        b.present = true;
         b.glyph.codepoint = cp;
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&info, cpi, &advance, &lsb);
@@ -76,8 +87,8 @@ bool GlText::Load(const std::string& fontPath, std::string& error) {
             b.glyph.x1 = static_cast<float>(xoff + b.w) / kBakeSize;
             b.glyph.y1 = static_cast<float>(yoff + b.h) / kBakeSize;
         }
-        baked.push_back(b);
-    }
+    });
+    baked.erase(std::remove_if(baked.begin(), baked.end(), [](const Baked& b) { return !b.present; }), baked.end());
     // Shelf packing, one texel apart.
     int x = 0, y = 0, shelf = 0;
     for (Baked& b : baked) {
@@ -94,11 +105,13 @@ bool GlText::Load(const std::string& fontPath, std::string& error) {
     }
     int height = 64;
     while (height < y + shelf + 1) height *= 2;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kAtlasWidth * height), 0);
+    out.width = kAtlasWidth;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(kAtlasWidth * height), 0);
     for (Baked& b : baked) {
         if (!b.bitmap) continue;
         for (int row = 0; row < b.h; ++row)
-            std::copy_n(b.bitmap + row * b.w, b.w, pixels.begin() + (b.y + row) * kAtlasWidth + b.x);
+            std::copy_n(b.bitmap + row * b.w, b.w, out.pixels.begin() + (b.y + row) * kAtlasWidth + b.x);
         b.glyph.u0 = static_cast<float>(b.x) / kAtlasWidth;
         b.glyph.v0 = static_cast<float>(b.y) / static_cast<float>(height);
         b.glyph.u1 = static_cast<float>(b.x + b.w) / kAtlasWidth;
@@ -106,23 +119,31 @@ bool GlText::Load(const std::string& fontPath, std::string& error) {
         stbtt_FreeSDF(b.bitmap, nullptr);
         b.bitmap = nullptr;
     }
-    _ascii.assign(95, Glyph{});
-    _extra.clear();
+    out.ascii.assign(95, Glyph{});
+    out.extra.clear();
     for (const Baked& b : baked) {
-        if (b.glyph.codepoint >= 32 && b.glyph.codepoint < 127) _ascii[b.glyph.codepoint - 32] = b.glyph;
-        else _extra.push_back(b.glyph);
+        if (b.glyph.codepoint >= 32 && b.glyph.codepoint < 127) out.ascii[b.glyph.codepoint - 32] = b.glyph;
+        else out.extra.push_back(b.glyph);
     }
-    std::sort(_extra.begin(), _extra.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    std::sort(out.extra.begin(), out.extra.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    return true;
+}
 
+void GlText::Upload(BakedFont&& baked) {
+    _ascii = std::move(baked.ascii);
+    _extra = std::move(baked.extra);
+    _capHeight = baked.capHeight;
+    _lineHeight = baked.lineHeight;
+    _distancePerUnit = baked.distancePerUnit;
     if (!_texture) glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, baked.width, baked.height, 0, GL_RED, GL_UNSIGNED_BYTE, baked.pixels.data());
+    std::vector<unsigned char>().swap(baked.pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return true;
 }
 
 const GlText::Glyph* GlText::Find(char32_t codepoint) const {

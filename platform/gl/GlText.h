@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "platform/gl/BakedFont.h"
 #include "platform/gl/CanvasTypes.h"
 #include "platform/gl/GlApi.h"
 
@@ -24,6 +25,10 @@ public:
     GlText& operator=(const GlText&) = delete;
 
     bool Load(const std::string& fontPath, std::string& error);
+    // The same in two steps: Bake needs no GL (any thread; it spreads the glyphs over the cores),
+    // Upload needs the current context.
+    static bool Bake(const std::string& fontPath, BakedFont& out, std::string& error);
+    void Upload(BakedFont&& baked);
     void AttachCanvas(GlCanvas2D* canvas) { _canvas = canvas; }
 
     // `y` is the vertical middle of the capital letters of the line (lines of a multi-line text are
@@ -42,14 +47,7 @@ public:
     GLuint texture() const { return _texture; }
 
 private:
-    struct Glyph {
-        char32_t codepoint = 0;
-        // Quad relative to the pen on the baseline, in units of the font size.
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        float advance = 0;
-        bool visible = false;
-    };
+    using Glyph = FontGlyph;
     const Glyph* Find(char32_t codepoint) const;
     float LineWidth(std::string_view line) const;
     void DrawPass(std::string_view text, float x, float y, float pixelHeight, engine::Color color, float threshold,

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <mutex>
 
 #include "engine/log/Log.h"
 #include "platform/sdl/SoundSynth.h"
@@ -15,16 +17,30 @@ namespace platform {
 namespace {
 bool OpenDevice() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
 
-// The made-up sounds never change, so they are made once per process however often the device opens.
+// The made-up sounds never change, so they are made once per process however often the device
+// opens, on threads of their own: the tune alone takes a good tenth of a second.
+using WavFuture = std::shared_future<std::vector<std::uint8_t>>;
+std::map<std::string, WavFuture, std::less<>>& SynthesizedWavs() {
+    static std::map<std::string, WavFuture, std::less<>> wavs;
+    return wavs;
+}
+
 const std::vector<std::uint8_t>& SynthesizedWav(std::string_view name) {
-    static std::map<std::string, std::vector<std::uint8_t>, std::less<>> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(std::string(name), SoundSynth::ToWav(SoundSynth::Synthesize(name))).first;
-    return it->second;
+    SdlAudio::PrepareSounds();
+    return SynthesizedWavs().find(name)->second.get();
 }
 } // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
+
+void SdlAudio::PrepareSounds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::string_view name : SoundSynth::Names())
+            SynthesizedWavs()[std::string(name)] =
+                std::async(std::launch::async, [name] { return SoundSynth::ToWav(SoundSynth::Synthesize(name)); }).share();
+    });
+}
 
 bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     if (_open) return true;

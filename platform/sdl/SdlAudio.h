@@ -25,6 +25,9 @@ public:
 
     // False only when not even the dummy driver opens; `error` says why.
     bool Open(const std::string& soundDirectory, std::string& error);
+    // Starts making the synthesized sounds on other threads, so that Open, later, only waits for
+    // what is not ready yet. Once per process; Open does it itself when nobody did.
+    static void PrepareSounds();
     void Close();
     bool isOpen() const { return _open; }
     // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy"...).

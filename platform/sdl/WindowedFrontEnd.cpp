@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
@@ -16,14 +17,19 @@ WindowedFrontEnd::~WindowedFrontEnd() { Close(); }
 
 bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     _options = options;
-    if (!_window.Open(options, error)) return false;
-    _renderer = std::make_unique<GlRenderer>();
     RendererOptions ro;
-    ro.gles = _window.gles();
     ro.samples = options.samples;
     ro.shadowMapSize = options.shadowMapSize;
     ro.contentDirectory = options.contentDirectory;
-    if (!_renderer->Initialize(&SdlWindow::GetProcAddress, ro, error)) {
+    // Pictures, font and sounds are made on other threads while the window and its context open:
+    // the first frame comes that much sooner.
+    std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
+    if (options.audio) SdlAudio::PrepareSounds();
+    if (!_window.Open(options, error)) return false;
+    _renderer = std::make_unique<GlRenderer>();
+    ro.gles = _window.gles();
+    RendererAssets prepared = assets.get();
+    if (!_renderer->Initialize(&SdlWindow::GetProcAddress, ro, error, &prepared)) {
         _renderer.reset();
         _window.Close();
         return false;

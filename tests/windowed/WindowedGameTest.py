@@ -26,6 +26,12 @@ WIDTH, HEIGHT = 720, 1280
 # 460 x 150 units, centred horizontally, 990 units down from the top (content/scene.json, "StartButton").
 START_BUTTON = (360, 990)
 GAME_SECONDS = 8
+# The GL drivers keep a few allocations to the end and are unloaded with their context, after which
+# the leak checker of a sanitizer build cannot name them. Preloaded they stay, and the suppressions
+# (platform/sdl/tests/lsan.supp) match them by library.
+GL_DRIVERS = ["/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0",
+              "/usr/lib/x86_64-linux-gnu/libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+              "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1"]
 
 
 def fail(message):
@@ -134,6 +140,12 @@ def inside_x(game, work):
     env = dict(os.environ)
     env["SDL_AUDIODRIVER"] = "disk"
     env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
+    preload = [path for path in GL_DRIVERS if os.path.exists(path)]
+    if env.get("LD_PRELOAD"):
+        preload.append(env["LD_PRELOAD"])
+    env["LD_PRELOAD"] = " ".join(preload)
+    # The sanitizer's runtime would otherwise insist on coming first.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     command = [game, "--seconds", str(GAME_SECONDS), "--seed", "7", "--offline",
                "--data-dir", os.path.join(work, "data"), "--trace", os.path.join(work, "trace.jsonl"),
                "--screenshot", os.path.join(work, "last-frame.png")]

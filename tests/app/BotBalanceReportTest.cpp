@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/bot/BalanceReport.h"
+
+using namespace Quorvane::App;
+
+namespace {
+
+BalanceData WithScores(const std::vector<int>& storeys) {
+    BalanceData data;
+    for (int s : storeys) {
+        BalanceData::Run run;
+        run.storeys = s;
+        data.runs.push_back(run);
+        data.storeysClimbed += s;
+    }
+    data.patternOrder = {"PatternStart", "PatternSpike"};
+    data.patterns["PatternStart"].firstPassedAt = 1;
+    data.patterns["PatternSpike"].firstPassedAt = 2;
+    return data;
+}
+
+TEST(BotBalanceReportTest, TheMedianIsTheMiddleScoreOrTheMeanOfTheMiddleTwo) {
+    struct Case {
+        std::vector<int> storeys;
+        double median;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{7}, 7}, Case{{40, 10, 30}, 30}, Case{{10, 40, 20, 30}, 25},
+                          Case{{1, 1, 2, 1000}, 1.5}}) {
+        EXPECT_DOUBLE_EQ(BalanceReport(WithScores(c.storeys)).Median(), c.median) << c.storeys.size() << " runs";
+    }
+}
+
+// The goals of the shipped content: a median of at least 30 storeys, and every pattern of the level
+// set passed within the first 1,000 storeys of the session.
+TEST(BotBalanceReportTest, GoalsHoldOnlyWithTheMedianAndEveryPatternPassedInTime) {
+    struct Case {
+        const char* what;
+        std::vector<int> storeys;
+        long long spikeFirstPassed;
+        bool hold;
+        std::vector<std::string> notPassed;
+    };
+    const std::vector<Case> cases = {
+        {"both met", {30, 31, 2000}, 2, true, {}},
+        {"median just short", {20, 29, 2000}, 2, false, {}},
+        {"a pattern first passed after 1,000 storeys", {30, 31, 2000}, 1001, false, {"PatternSpike"}},
+        {"a pattern never passed", {30, 31, 2000}, 0, false, {"PatternSpike"}},
+        {"too few storeys to tell", {30, 31, 32}, 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        BalanceData data = WithScores(c.storeys);
+        data.patterns["PatternSpike"].firstPassedAt = c.spikeFirstPassed;
+        const BalanceReport report(data);
+        EXPECT_EQ(report.GoalsHold(), c.hold) << c.what;
+        EXPECT_EQ(report.PatternsNotPassed(), c.notPassed) << c.what;
+        const std::string md = report.Markdown();
+        EXPECT_EQ(md.find("NOT MET") == std::string::npos, c.hold) << c.what;
+    }
+}
+
+TEST(BotBalanceReportTest, TablesNameEveryPatternAndQuoteCausesThatNeedIt) {
+    BalanceData data = WithScores({12, 40});
+    data.patternOrder.push_back("PatternBomb & Co");
+    data.patterns["PatternSpike"].reached = 20;
+    data.patterns["PatternSpike"].passed = 18;
+    data.patterns["PatternSpike"].deaths = 2;
+    data.deaths.push_back({1, 5, "PatternSpike", "HitTrigger · TrapSpikeLeft, \"left\"", "HitTrigger", true});
+    data.deaths.push_back({2, 39, "PatternSpike", "HitTrigger · TrapSpikeLeft", "HitTrigger", false});
+    const BalanceReport report(data);
+
+    const std::string md = report.Markdown();
+    EXPECT_NE(md.find("| PatternSpike | 20 | 18 | 2 | 10.0 | 2 |"), std::string::npos) << md;
+    EXPECT_NE(md.find("| PatternBomb & Co | 0 | 0 | 0 | – | never |"), std::string::npos) << "a pattern never met";
+    EXPECT_NE(md.find("| HitTrigger | 2 |"), std::string::npos);
+    EXPECT_NE(md.find("| PatternSpike | 2 × HitTrigger |"), std::string::npos);
+
+    EXPECT_EQ(report.DeathsCsv(),
+              "run,storey,pattern,kind,cause,continued\n"
+              "1,5,PatternSpike,HitTrigger,\"HitTrigger · TrapSpikeLeft, \"\"left\"\"\",1\n"
+              "2,39,PatternSpike,HitTrigger,HitTrigger · TrapSpikeLeft,0\n");
+    EXPECT_EQ(report.RunsCsv().substr(0, report.RunsCsv().find('\n')), "run,storeys,deaths,continues,coins_earned,coins_spent,game_seconds");
+
+    const std::string svg = report.PatternsSvg();
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_NE(svg.find("PatternBomb &amp; Co"), std::string::npos) << "names are escaped";
+    EXPECT_EQ(svg.find("PatternBomb & Co"), std::string::npos);
+    const std::string scores = report.ScoresSvg();
+    EXPECT_NE(scores.find("median 26"), std::string::npos);
+    EXPECT_NE(scores.find("</svg>"), std::string::npos);
+}
+
+} // namespace
