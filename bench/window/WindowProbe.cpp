@@ -17,6 +17,7 @@
 #include "app/bot/BotPlayer.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ int main(int argc, char** argv) {
 
     Quorvane::App::GameApp app(options);
     std::unique_ptr<Quorvane::App::BotPlayer> bot;
-    // The bot needs the scene, which the app builds once the window is open.
+    // The bot needs the scene, which the app builds once the window is open; it comes in after the
+    // first frame, which is the start-up's.
     app.SetAutoPlayer([&] {
+        if (engine::Time::frameCount < 2) return true;
         if (!bot) bot = std::make_unique<Quorvane::App::BotPlayer>(app, botSeed);
         bot->Act();
         return true;
@@ -76,8 +79,8 @@ int main(int argc, char** argv) {
     const double median = busy.empty() ? 0 : busy[busy.size() / 2];
     const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
     std::printf("{\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
-                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"taps\": %lld}\n",
+                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
                 firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
-                bot ? bot->Taps() : 0LL);
+                bot ? bot->Taps() : 0LL, engine::PlayerPrefs::GetInt("Score_best"));
     return 0;
 }

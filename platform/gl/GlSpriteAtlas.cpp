@@ -166,8 +166,9 @@ bool GlSpriteAtlas::Pack(const std::vector<SpriteImage>& images, PackedAtlas& ou
         shelf = std::max(shelf, h);
     }
     int used = y + shelf;
-    int height = 64;
-    while (height < used) height *= 2;
+    // No need for a power of two (GL ES 3 and GL 3.3 mipmap any size); a multiple of four keeps
+    // the mip levels exact halves.
+    int height = std::max(64, (used + 3) / 4 * 4);
     if (height > kMaxAtlasHeight) {
         error = "the sprites do not fit in one atlas";
         return false;

@@ -18,16 +18,22 @@ namespace {
 bool OpenDevice() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
 
 // The made-up sounds never change, so they are made once per process however often the device
-// opens, on threads of their own: the tune alone takes a good tenth of a second.
-using WavFuture = std::shared_future<std::vector<std::uint8_t>>;
-std::map<std::string, WavFuture, std::less<>>& SynthesizedWavs() {
-    static std::map<std::string, WavFuture, std::less<>> wavs;
-    return wavs;
+// opens, on two threads of their own: the tune alone takes a good tenth of a second, the effects
+// together a little less.
+using WavMap = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+struct SynthesizedSounds {
+    std::shared_future<WavMap> music;
+    std::shared_future<WavMap> effects;
+};
+SynthesizedSounds& Synthesized() {
+    static SynthesizedSounds sounds;
+    return sounds;
 }
 
 const std::vector<std::uint8_t>& SynthesizedWav(std::string_view name) {
     SdlAudio::PrepareSounds();
-    return SynthesizedWavs().find(name)->second.get();
+    const WavMap& made = (name == "Music" ? Synthesized().music : Synthesized().effects).get();
+    return made.find(name)->second;
 }
 } // namespace
 
@@ -36,9 +42,14 @@ SdlAudio::~SdlAudio() { Close(); }
 void SdlAudio::PrepareSounds() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (std::string_view name : SoundSynth::Names())
-            SynthesizedWavs()[std::string(name)] =
-                std::async(std::launch::async, [name] { return SoundSynth::ToWav(SoundSynth::Synthesize(name)); }).share();
+        auto make = [](bool music) {
+            WavMap made;
+            for (std::string_view name : SoundSynth::Names())
+                if ((name == "Music") == music) made.emplace(name, SoundSynth::ToWav(SoundSynth::Synthesize(name)));
+            return made;
+        };
+        Synthesized().music = std::async(std::launch::async, make, true).share();
+        Synthesized().effects = std::async(std::launch::async, make, false).share();
     });
 }
 
