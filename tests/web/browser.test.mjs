@@ -284,8 +284,19 @@ test('the browser game plays and keeps its profile', {
     });
 
     await t.test('coins, best score and a setting survive a reload', async () => {
-      // Left alone, the climber soon meets a trap; on the defeat panel the profile holds still.
-      await waitUntilShown(page, 'ReturnButton', true, 60000);
+      // Left alone, the climber soon meets a trap, and on the defeat panel the profile holds still.
+      // In a browser frames come when they come, so the climb can run on for a while: after 20 s the
+      // settings panel pauses it instead (unless a trap got there first), which holds it just as still.
+      try {
+        await waitUntilShown(page, 'ReturnButton', true, 20000);
+      } catch {
+        try {
+          await clickObject(page, 'SettingButton', 15000, { shotOnFailure: false });
+          await waitUntilShown(page, 'MusicButton', true);
+        } catch {
+          await waitUntilShown(page, 'ReturnButton', true, 5000);
+        }
+      }
       const kept = await page.evaluate(() => ({
         coins: Module.quorvane.prefInt('Coins', 0),
         best: Module.quorvane.prefInt('Score_best', 0),
