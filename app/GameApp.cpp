@@ -125,10 +125,12 @@ void GameApp::Boot() {
         DispatchScriptActions();
         if (_autoPlayer && !_autoPlayerDone && !_autoPlayer()) _autoPlayerDone = true;
         const engine::Input* input = &engine::Input::Main();
+#ifdef QUORVANE_HAS_WINDOW
         // Over an advertisement the game sees only what the advertisement leaves it.
         if (_adLayer)
             if (auto* local = engine::AdNetwork::Local())
                 input = &_adLayer->Filter(*input, local->Overlay(), [local] { return local->PressClose(); });
+#endif
         _ui->ProcessInput(*input);
         for (const auto& key : input->keyEvents()) Key(key.name());
     };

@@ -102,8 +102,8 @@ std::string BalanceReport::Markdown() const {
 
     std::string md;
     md += "# Balance report\n\n";
-    md += fmt::format("{} bot runs, seed {}; {} storeys climbed, {} deaths.\n\n", runs.size(), _data.seed,
-                      _data.storeysClimbed, _data.deaths.size());
+    md += fmt::format("{} bot run{}, seed {}; {} storeys climbed, {} deaths.\n\n", runs.size(),
+                      runs.size() == 1 ? "" : "s", _data.seed, _data.storeysClimbed, _data.deaths.size());
     md += fmt::format("Played by the bot (`quorvane --headless --bot`): it jumps when its look at the storey says a "
                       "take-off is due, with a normal timing spread of {:g} s, continues for coins when it can pay "
                       "and otherwise returns to the start screen.\n\n",

@@ -8,6 +8,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,8 @@ namespace {
 // A button's press animation takes 13 physics steps; the screen it opens follows at once or after a
 // fade. A little longer than the animation keeps a second press from being dropped.
 constexpr double kPressPause = 0.4;
+// What follows an advertisement comes up to a second after it has closed.
+constexpr double kAfterAdvertisementPause = 1.5;
 // Screens change at the pace of buttons and fades: looking ten times a second is plenty.
 constexpr double kScreenLookPause = 0.1;
 
@@ -56,29 +59,29 @@ int BotPlayer::ShownNumber(std::string_view objectName) const {
     return value;
 }
 
-bool BotPlayer::TapAreaOn() const {
-    engine::GameObject* area = _observer.FindShown(GameApp::TapAreaName);
-    if (!area) return false;
+bool BotPlayer::TapAreaOn() {
+    // Looked up by name once: the tap area is part of the scene for good.
+    if (!_tapArea) _tapArea = _app.scene().Find(GameApp::TapAreaName, true);
+    engine::GameObject* area = _tapArea.Get();
+    if (!area || !area->activeInHierarchy()) return false;
     const auto* image = area->GetComponent<engine::Image>();
     return image && image->IsEnabled();
 }
 
 bool BotPlayer::HandleScreens() {
-    // Popups first: they cover what lies under them.
-    if (_observer.IsShown("ConfirmTapButton")) return Press("ConfirmTapButton");
-    if (_observer.IsShown("CloseButton")) return Press("CloseButton");
-    if (_observer.IsShown("FreeCoinButton")) return Press("FreeCoinButton");
+    // What is on show, popups first (they cover what lies under them). A press the game refuses (a
+    // button not yet interactable) moves on to the next choice rather than trying the same forever.
+    auto tryPress = [this](std::string_view button) { return _observer.IsShown(button) && Press(button); };
+    if (tryPress("ConfirmTapButton") || tryPress("CloseButton") || tryPress("FreeCoinButton")) return true;
     if (_observer.IsShown("PlayForCoinsButton")) {
         const int coins = ShownNumber("CoinsValue");
         const int price = ShownNumber("ContinueCost");
-        if (price > 0 && coins >= price) return Press("PlayForCoinsButton");
-        return Press("ReturnButton");
+        if (price > 0 && coins >= price && Press("PlayForCoinsButton")) return true;
+        return tryPress("ReturnButton");
     }
-    if (_observer.IsShown("StartButton")) return Press("StartButton");
-    if (_observer.IsShown("PlayButton")) return Press("PlayButton");
+    if (tryPress("StartButton") || tryPress("PlayButton")) return true;
     // A locked character on show hides the play button: step back to one that is owned.
-    if (_observer.IsShown("BuyCharacterButton")) return Press("LeftButton");
-    return false;
+    return _observer.IsShown("BuyCharacterButton") && tryPress("LeftButton");
 }
 
 void BotPlayer::Run() {
@@ -101,8 +104,12 @@ void BotPlayer::Run() {
 }
 
 void BotPlayer::Act() {
-    // An advertisement covers the game: a player waits for it to end.
-    if (engine::AdNetwork::Get().IsShowingFullScreen()) return;
+    // An advertisement covers the game: a player waits for it to end, and for the game to go on
+    // after it (a run starts a second after an interstitial closes).
+    if (engine::AdNetwork::Get().IsShowingFullScreen()) {
+        _nextPress = engine::Time::realtimeSinceStartup + kAfterAdvertisementPause;
+        return;
+    }
     if (engine::Time::timeScale == 0) return;
 
     if (_observer.Look(_view) && _view.standing && TapAreaOn()) {

@@ -5,6 +5,11 @@
 #include "app/bot/BotSnapshot.h"
 #include "app/bot/JumpPlanner.h"
 #include "app/bot/SceneObserver.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Quorvane::App {
 
@@ -42,7 +47,7 @@ private:
     bool HandleScreens();
     // The whole number shown by the first text on or under the named object; -1 when none is shown.
     int ShownNumber(std::string_view objectName) const;
-    bool TapAreaOn() const;
+    bool TapAreaOn();
     void Run();
     // A timing error drawn from the bot's own generator: normal, cut at three spreads.
     double HandError();
@@ -57,6 +62,7 @@ private:
     // The game time of the tap it has settled on; negative when none.
     double _tapAt = -1;
     std::mt19937 _hand;
+    engine::ObjectRef<engine::GameObject> _tapArea;
     long long _taps = 0;
     long long _presses = 0;
 };

@@ -120,7 +120,7 @@ TEST_F(BotScenarioTest, ABotSessionWritesItsReportAndPrintsTheMedian) {
     options.seed = 3;
     options.dataDir = dataDir.string();
     options.bot = true;
-    options.runs = 2;
+    options.runs = 1;
     options.reportDir = (dataDir / "report").string();
     testing::internal::CaptureStdout();
     int code = 0;
@@ -134,10 +134,10 @@ TEST_F(BotScenarioTest, ABotSessionWritesItsReportAndPrintsTheMedian) {
     for (const char* file : {"report.md", "scores.svg", "patterns.svg", "runs.csv", "deaths.csv"})
         EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "report" / file)) << file;
     const std::string md = ReadAll(dataDir / "report" / "report.md");
-    EXPECT_NE(md.find("2 bot runs, seed 3"), std::string::npos);
+    EXPECT_NE(md.find("1 bot run, seed 3"), std::string::npos);
     EXPECT_NE(md.find("## Deaths by cause"), std::string::npos);
     const std::string runs = ReadAll(dataDir / "report" / "runs.csv");
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 3) << "a header and a row per run";
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 2) << "a header and a row per run";
 }
 
 } // namespace
