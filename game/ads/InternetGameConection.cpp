@@ -25,6 +25,12 @@ std::optional<std::vector<std::string>>& AddressOverride() {
 
 InternetGameConection* InternetGameConection::Instance() { return _instance.Get(); }
 
+bool InternetGameConection::IsUsableTime(sys_seconds moment) {
+    constexpr sys_seconds first{sys_days{year{2000} / January / 1}};
+    constexpr sys_seconds last{sys_days{year{2201} / January / 1}};
+    return moment >= first && moment < last;
+}
+
 void InternetGameConection::SetAddressOverride(std::optional<std::vector<std::string>> addresses) {
     AddressOverride() = std::move(addresses);
 }
@@ -75,7 +81,10 @@ engine::Coroutine InternetGameConection::CheckInternetConection() {
             _isConection = true;
             const std::string* date = response.FindHeader("date");
             std::optional<sys_seconds> serverTime = date ? engine::HttpDate::Parse(*date) : std::nullopt;
-            _serverTime = serverTime ? *serverTime : DeviceNow();
+            if (!serverTime || !IsUsableTime(*serverTime)) serverTime = DeviceNow();
+            // With neither clock usable the last good time stays: a gift is not paid on a wild date.
+            if (IsUsableTime(*serverTime)) _serverTime = *serverTime;
+            else engine::Log::Warning("neither the server's nor the device's clock gives a usable date; the time stays as it was");
             --_checksRunning;
             co_return;
         }
@@ -88,10 +97,10 @@ bool InternetGameConection::CheckNextFreeCoinTime() {
     if (engine::PlayerPrefs::HasKey(NextTimeRewardKey)) {
         const std::string text = engine::PlayerPrefs::GetString(NextTimeRewardKey);
         if (std::optional<sys_seconds> next = LocalTimeText::Parse(text)) {
-            // The timer is only ever armed five minutes ahead of a server time, and server time goes
-            // forward: a time further ahead than that came from a clock that lied (a server's date,
-            // or the device's). Honoured, it would hold the gift back until that day comes.
-            const bool fromALyingClock = _serverTime != MinimumServerTime && *next > _serverTime + FreeCoinInterval;
+            // A server a little behind the one that armed the timer just waits, as any early call
+            // does. A time far further ahead than one interval came from a clock that lied (a
+            // server's date, or the device's): honoured, it would hold the gift back until that day.
+            const bool fromALyingClock = _serverTime != MinimumServerTime && *next > _serverTime + ImplausibleLead;
             if (fromALyingClock)
                 engine::Log::Warning("the next free-coin time '" + text + "' lies beyond any server time; the gift counts as due");
             else if (_serverTime < *next)

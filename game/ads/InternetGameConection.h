@@ -33,6 +33,13 @@ public:
     static constexpr std::chrono::minutes FreeCoinInterval{5};
     // Until the first check reaches a server.
     static constexpr std::chrono::sys_seconds MinimumServerTime{};
+    // A stored next time further ahead of the server than this was written by a clock that lied
+    // (no run of gifts ever arms the timer more than one interval on); it counts as due.
+    static constexpr std::chrono::hours ImplausibleLead{24};
+
+    // Whether a date from a server or the device can be a real "now": from 2000 to the end of
+    // 2200. Anything else (a server saying 9999-12-31, a device reset to 1970) is no usable date.
+    static bool IsUsableTime(std::chrono::sys_seconds moment);
 
     // The addresses to try, in order. Authored.
     std::vector<std::string> uris;

@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"NotFound", Reply::NotFound, "Thu, 01 Feb 2024 00:03:00 GMT", true, Utc(2024, 2, 1, 0, 3, 0)},
         ReplyCase{"NoDate", Reply::NoDate, "", true, std::nullopt},
         ReplyCase{"GarbageDate", Reply::GarbageDate, "", true, std::nullopt},
+        // Dates no clock of ours can be at count as no date at all.
+        ReplyCase{"YearNineThousandNineHundredNinetyNine", Reply::Date, "Fri, 31 Dec 9999 23:59:59 GMT", true, std::nullopt},
+        ReplyCase{"AfterTwentyTwoHundred", Reply::Date, "Fri, 01 Jan 2201 00:00:00 GMT", true, std::nullopt},
+        ReplyCase{"LastSecondOfTwentyTwoHundred", Reply::Date, "Tue, 31 Dec 2200 23:59:59 GMT", true, Utc(2200, 12, 31, 23, 59, 59)},
+        ReplyCase{"BeforeTwoThousand", Reply::Date, "Fri, 31 Dec 1999 23:59:59 GMT", true, std::nullopt},
+        ReplyCase{"FirstSecondOfTwoThousand", Reply::Date, "Sat, 01 Jan 2000 00:00:00 GMT", true, Utc(2000, 1, 1, 0, 0, 0)},
         ReplyCase{"Silent", Reply::Silent, "", false, std::nullopt}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
 
@@ -227,6 +233,39 @@ TEST_F(InternetGameConectionTest, ATimerArmedByAServerThatLiedAboutTheYearDoesNo
     logs.clear();
     EXPECT_TRUE(checker->CheckNextFreeCoinTime());
     EXPECT_EQ(StoredTime(), Utc(2024, 1, 31, 10, 5, 0));
+    EXPECT_EQ(logs.size(), 1u);
+}
+
+TEST_F(InternetGameConectionTest, AFarFutureServerNeverArmsTheTimerPastTheYearItCanRead) {
+    GoOnline("Fri, 31 Dec 9999 23:59:59 GMT");
+    ASSERT_TRUE(checker->CheckNextFreeCoinTime());
+    EXPECT_EQ(StoredTime(), kDevice + minutes(5));
+    // Every later visit within the five minutes is refused: the stored time reads back.
+    EXPECT_FALSE(checker->CheckNextFreeCoinTime());
+}
+
+TEST_F(InternetGameConectionTest, WithNeitherClockUsableTheLastServerTimeStays) {
+    GoOnline("Wed, 31 Jan 2024 10:00:00 GMT");
+    Checker().SetDeviceClock([] { return sys_seconds{}; });
+    GoOnline("Fri, 31 Dec 9999 23:59:59 GMT");
+    EXPECT_EQ(checker->ServerTime(), Utc(2024, 1, 31, 10, 0, 0));
+}
+
+TEST_F(InternetGameConectionTest, AServerBehindTheOneThatArmedTheTimerWaitsAndStoresNothing) {
+    GoOnline("Wed, 31 Jan 2024 12:00:00 GMT");
+    ASSERT_TRUE(checker->CheckNextFreeCoinTime());
+    const std::string armed = Stored();
+    // A second behind, an hour behind, a day behind: not due, and the timer is not moved.
+    for (const char* date : {"Wed, 31 Jan 2024 11:59:59 GMT", "Wed, 31 Jan 2024 11:00:00 GMT", "Tue, 30 Jan 2024 12:05:00 GMT"}) {
+        GoOnline(date);
+        EXPECT_FALSE(checker->CheckNextFreeCoinTime()) << date;
+        EXPECT_EQ(Stored(), armed) << date;
+    }
+    // More than a day behind the stored time: that time came from a clock that lied.
+    GoOnline("Tue, 30 Jan 2024 12:04:59 GMT");
+    logs.clear();
+    EXPECT_TRUE(checker->CheckNextFreeCoinTime());
+    EXPECT_EQ(StoredTime(), Utc(2024, 1, 30, 12, 9, 59));
     EXPECT_EQ(logs.size(), 1u);
 }
 
