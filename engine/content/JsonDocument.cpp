@@ -2,14 +2,90 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/content/ContentError.h"
 
 namespace engine {
+namespace {
+
+// The library's own document builder, watched on the way: it refuses a key written twice in one
+// object (the library would keep the last silently) and nesting deeper than the content limit
+// (everything downstream walks trees by recursion; the limit keeps that within any stack). The
+// parser itself is iterative, and the watch keeps one small frame per open level.
+class ContentDocumentBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+public:
+    ContentDocumentBuilder(nlohmann::json& root, const std::string& file) : Base(root, true), _file(file) {}
+
+    bool null() { return Begin() && Base::null(); }
+    bool boolean(bool v) { return Begin() && Base::boolean(v); }
+    bool number_integer(number_integer_t v) { return Begin() && Base::number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return Begin() && Base::number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return Begin() && Base::number_float(v, s); }
+    bool string(string_t& v) { return Begin() && Base::string(v); }
+    bool binary(binary_t& v) { return Begin() && Base::binary(v); }
+    bool start_object(std::size_t len) { return Open(true) && Base::start_object(len); }
+    bool start_array(std::size_t len) { return Open(false) && Base::start_array(len); }
+    bool end_object() { return Close() && Base::end_object(); }
+    bool end_array() { return Close() && Base::end_array(); }
+    bool key(string_t& k) {
+        Frame& f = _frames.back();
+        f.key = k;
+        // Notes ("//") may repeat; they are skipped anyway.
+        if (!IsCommentKey(k) && !f.keys.insert(k).second) throw ContentError(_file, Where(), "the key is written twice in one object");
+        return Base::key(k);
+    }
+
+private:
+    struct Frame {
+        bool object = false;
+        std::size_t count = 0;  // elements begun, in an array
+        std::string key;        // the key being read, in an object
+        std::unordered_set<std::string> keys;
+    };
+
+    bool Begin() {
+        if (!_frames.empty() && !_frames.back().object) ++_frames.back().count;
+        return true;
+    }
+    bool Open(bool object) {
+        Begin();
+        if (_frames.size() >= kMaxContentNesting)
+            throw ContentError(_file, Where(),
+                               "nested deeper than " + std::to_string(kMaxContentNesting) + " levels of objects and lists");
+        _frames.push_back(Frame{object, 0, {}, {}});
+        return true;
+    }
+    bool Close() {
+        _frames.pop_back();
+        return true;
+    }
+    // The place being read, as the loader's messages write it: "objects[0].children[2].name".
+    std::string Where() const {
+        std::string where;
+        for (const Frame& f : _frames) {
+            if (f.object) where = JoinWhere(where, f.key);
+            else if (f.count > 0) where += "[" + std::to_string(f.count - 1) + "]";
+        }
+        return where;
+    }
+
+    const std::string& _file;
+    std::vector<Frame> _frames;
+};
+
+} // namespace
 
 nlohmann::json ParseContentJson(const std::string& text, const std::string& file) {
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        nlohmann::json root;
+        ContentDocumentBuilder builder(root, file);
+        nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
+                                  /*ignore_comments=*/true);
+        return root;
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number beyond a double ("1e3088", out_of_range.406): both are the
         // file's fault. Drop the library's "[json.exception.parse_error.101] " tag; keep the line

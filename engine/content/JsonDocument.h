@@ -8,7 +8,12 @@
 
 namespace engine {
 
-// Content JSON: // and /* */ comments allowed. A fault is a ContentError naming `file`.
+// Objects and lists in one content file nest at most this deep. The shipped files nest 17 levels
+// at most; an object tree takes two levels a generation (the object and its "children").
+inline constexpr std::size_t kMaxContentNesting = 64;
+
+// Content JSON: // and /* */ comments allowed; a key written twice in one object and nesting
+// deeper than kMaxContentNesting are faults. A fault is a ContentError naming `file`.
 nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
 nlohmann::json ReadContentJson(const std::filesystem::path& path, const std::string& file);
 // Text of a content file; a file that is missing or unreadable is a ContentError naming `file`.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,38 @@ struct Case {
     std::string message;     // part of the message
 };
 
+// An object tree `levels` generations deep: {"children": [{"name": "C", "children": [ ... ]}]}.
+std::string NestedChildren(std::size_t levels) {
+    std::string text = "{";
+    for (std::size_t i = 1; i < levels; ++i) text += R"("children": [{"name": "C", )";
+    text += R"("active": true)";
+    for (std::size_t i = 1; i < levels; ++i) text += "}]";
+    return text + "}";
+}
+
+std::string Repeat(std::string_view part, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+std::string NestedChildrenWhere(std::size_t levels) { return "children[0]" + Repeat(".children[0]", levels - 1); }
+
 std::vector<Case> Cases() {
     return {
+        // The deepest tree a content file may hold builds; one generation more is refused where it starts.
+        {"objects nested beyond the limit", {{"templates/Coin.json", NestedChildren(33)}}, Action::LoadTemplate, "Coin",
+         "templates/Coin.json", NestedChildrenWhere(32), "nested deeper than 64 levels"},
+        {"objects nested thousands deep", {{"templates/Coin.json", NestedChildren(20000)}}, Action::LoadTemplate, "Coin",
+         "templates/Coin.json", NestedChildrenWhere(32), "nested deeper than 64 levels"},
+        {"lists nested beyond the limit",
+         {{"records/Info.json", R"({"type": "LevelInfoData", "fields": {"_levelOffset": )" + std::string(100000, '[')}},
+         Action::LoadInfo, "Info", "records/Info.json", "fields._levelOffset" + Repeat("[0]", 62), "nested deeper than 64 levels"},
+        {"key written twice", {{"records/Info.json", R"({"type": "LevelInfoData", "fields": {"_levelOffset": 2, "_levelOffset": 3}})"}},
+         Action::LoadInfo, "Info", "records/Info.json", "fields._levelOffset", "the key is written twice"},
+        {"key written twice deep in a scene",
+         {{"scene.json", R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "active": true, "active": false}]}]})"}},
+         Action::LoadScene, "", "scene.json", "objects[1].children[0].active", "the key is written twice"},
         {"malformed template", {{"templates/Coin.json", R"({"components": [ {"type": "Probe" ]})"}},
          Action::LoadTemplate, "Coin", "templates/Coin.json", "", "malformed JSON"},
         {"template missing", {}, Action::LoadTemplate, "Coin", "templates/Coin.json", "", "file not found"},
@@ -129,6 +160,15 @@ std::vector<Case> Cases() {
 }
 
 class ContentErrorTest : public ContentFixture {};
+
+TEST_F(ContentErrorTest, TheDeepestTreeTheLimitAllowsBuilds) {
+    Write("templates/Coin.json", NestedChildren(32));
+    Scene scene;
+    GameObject* copy = Instantiate(*ResourcesStore::LoadTemplate("Coin"));
+    int depth = 1;
+    for (Transform* t = &copy->transform(); !t->children().empty(); t = t->children().front()) ++depth;
+    EXPECT_EQ(depth, 32);
+}
 
 TEST_F(ContentErrorTest, EveryFaultNamesItsFileAndField) {
     for (const Case& c : Cases()) {
