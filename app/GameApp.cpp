@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableText.h"
 #include "engine/os/IUrlOpener.h"
 #include "engine/os/UrlOpener.h"
 #include "engine/store/KeyValueStore.h"
@@ -60,6 +61,19 @@ public:
         return true;
     }
 };
+
+// Messages carry names and values from content, stores and the command line: escaped, long tokens
+// cut, and written whole (a NUL inside does not end them).
+void PrintError(std::string_view prefix, std::string_view text) {
+    const std::string line = std::string(prefix) + engine::PrintableText::Of(text, /*keepNewlines=*/true) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string ContentErrorText(const engine::ContentError& e) {
+    std::string text = e.file();
+    if (!e.field().empty()) text += ": " + e.field();
+    return text + ": " + e.message();
+}
 
 std::uint32_t SeedFromClock() {
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -223,7 +237,7 @@ int GameApp::CheckContent() {
         std::printf("content ok: %s\n", engine::ResourcesStore::ContentRoot().string().c_str());
         return 0;
     }
-    std::fprintf(stderr, "%s\n", GameCore::LevelContentChecker::Describe(problems).c_str());
+    PrintError("", GameCore::LevelContentChecker::Describe(problems));
     return 3;
 }
 
@@ -281,6 +295,26 @@ int GameApp::RunWindowed() {
 }
 
 int GameApp::Run() {
+    const int code = RunToTheEnd();
+    return code == 0 && !OutputsWritten() ? 4 : code;
+}
+
+bool GameApp::OutputsWritten() {
+    bool written = true;
+    if (_trace.IsOpen() && !_trace.Close()) {
+        PrintError("quorvane: ", _trace.Problem());
+        written = false;
+    }
+    if (engine::AnalyticsService::IsInstalled())
+        if (auto* log = dynamic_cast<engine::JsonLinesAnalyticsService*>(&engine::AnalyticsService::Get()))
+            if (const std::string problem = log->Problem(); !problem.empty()) {
+                PrintError("quorvane: analytics: ", problem);
+                written = false;
+            }
+    return written;
+}
+
+int GameApp::RunToTheEnd() {
     try {
         if (_options.checkContent) return CheckContent();
         if (!_options.headless) return RunWindowed();
@@ -289,19 +323,19 @@ int GameApp::Run() {
         RunHeadlessFrames();
         if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot();
     } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "quorvane: content error: %s\n", e.what());
+        PrintError("quorvane: content error: ", ContentErrorText(e));
         return 3;
     } catch (const engine::StoreError& e) {
-        std::fprintf(stderr, "quorvane: data error: %s\n", e.what());
+        PrintError("quorvane: data error: ", e.what());
         return 4;
     } catch (const engine::InputScriptError& e) {
-        std::fprintf(stderr, "quorvane: script error: %s\n", e.what());
+        PrintError("quorvane: script error: ", e.what());
         return 2;
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "quorvane: %s\n", e.what());
+        PrintError("quorvane: ", e.what());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "quorvane: error: %s\n", e.what());
+        PrintError("quorvane: error: ", e.what());
         return 1;
     }
     return 0;

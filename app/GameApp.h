@@ -27,7 +27,8 @@ public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
-    // Runs to the end; answers the process exit code. Reports errors on stderr.
+    // Runs to the end; answers the process exit code. Reports errors on stderr, and exits 4 when the
+    // trace or the analytics log could not be written.
     int Run();
 
     // Pieces, for tests and tools that drive the game frame by frame.
@@ -60,6 +61,10 @@ public:
     static constexpr std::string_view TapAreaName = "InputArea";
 
 private:
+    int RunToTheEnd();
+    // Closes the trace; false, with the reason on stderr, when the trace or the analytics log lost
+    // anything (the run then exits 4).
+    bool OutputsWritten();
     void InstallServices();
     void InstallTrace();
     void DispatchScriptActions();

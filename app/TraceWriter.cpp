@@ -1,8 +1,11 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 
 namespace Quorvane::App {
 
@@ -10,13 +13,26 @@ TraceWriter::~TraceWriter() { Close(); }
 
 void TraceWriter::Open(const std::string& path) {
     Close();
+    _problem.clear();
+    _path = path;
     _file = std::fopen(path.c_str(), "wb");
     if (!_file) throw std::runtime_error("cannot write the trace file '" + path + "'");
 }
 
-void TraceWriter::Close() {
-    if (_file) std::fclose(_file);
+void TraceWriter::Fail(const char* what) {
+    if (!_problem.empty()) return;
+    _problem = std::string("cannot ") + what + " the trace file '" + _path + "': " + std::strerror(errno);
+    // Said at once, while the run goes on; the game exits non-zero for it at the end.
+    engine::Log::Error(_problem);
+}
+
+bool TraceWriter::Close() {
+    if (_file) {
+        if (std::fflush(_file) != 0) Fail("write");
+        if (std::fclose(_file) != 0) Fail("close");
+    }
     _file = nullptr;
+    return _problem.empty();
 }
 
 nlohmann::ordered_json TraceWriter::Head(std::string_view kind) const {
@@ -32,7 +48,7 @@ void TraceWriter::Write(nlohmann::ordered_json& line) {
     if (!_file) return;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), _file);
+    if (std::fwrite(text.data(), 1, text.size(), _file) != text.size()) Fail("write");
 }
 
 void TraceWriter::Post(std::string_view type, const nlohmann::ordered_json& fields) {

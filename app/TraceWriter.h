@@ -25,12 +25,18 @@ public:
     void StoreString(std::string_view key, std::string_view value);
     void Analytics(std::string_view name);
     void Ad(std::string_view format, std::string_view event);
-    void Close();
+    // Flushes and closes; false when anything written since Open was lost (see Problem).
+    bool Close();
+    // Why the trace is incomplete (a full disk, /dev/full, an I/O error), or empty.
+    const std::string& Problem() const { return _problem; }
 
 private:
+    void Fail(const char* what);
     void Write(nlohmann::ordered_json& line);
     nlohmann::ordered_json Head(std::string_view kind) const;
     std::FILE* _file = nullptr;
+    std::string _path;
+    std::string _problem;
 };
 
 } // namespace Quorvane::App

@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/OptionChecks.h"
 #include "app/bot/BotSession.h"
 
 int main(int argc, char** argv) {
@@ -11,10 +12,12 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quorvane: a one-tap endless-climbing arcade game"};
     cli.add_flag("--headless", options.headless, "No window, no audio device: fixed frames as fast as possible");
     cli.add_option("--seed", options.seed, "Seed of the global random generator (default: from the clock)");
-    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", options.fps, "Frame rate of the headless clock")->check(CLI::Range(1.0, 1000.0));
-    cli.add_option("--script", options.scriptPath, "Input script, one action a line")->check(CLI::ExistingFile);
+    using Quorvane::App::OptionChecks;
+    // A day of game time, or a day of frames at the highest rate, is as long as any run we make.
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(OptionChecks::NumberWithin(0, 86400e3));
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(OptionChecks::NumberWithin(0, 86400));
+    cli.add_option("--fps", options.fps, "Frame rate of the headless clock")->check(OptionChecks::NumberWithin(1, 1000));
+    cli.add_option("--script", options.scriptPath, "Input script, one action a line")->check(OptionChecks::RegularFile());
     cli.add_option("--trace", options.tracePath, "Write the trace (JSON Lines) to FILE");
     cli.add_option("--data-dir", options.dataDir, "Where the profile store and the analytics log live");
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
@@ -26,9 +29,13 @@ int main(int argc, char** argv) {
                             ->allow_extra_args(false);
     cli.add_flag("--offline", options.offline, "No clock servers at all: play offline")->excludes(timeServers);
     auto* bot = cli.add_flag("--bot", options.bot, "Let the bot play (headless only), see --runs and --report");
-    cli.add_option("--runs", options.runs, "Runs the bot plays (default 100)")->check(CLI::PositiveNumber)->needs(bot);
+    cli.add_option("--runs", options.runs, "Runs the bot plays (default 100)")->check(OptionChecks::NumberWithin(1, 1e6))->needs(bot);
     cli.add_option("--report", options.reportDir, "Folder for the bot's balance report")->needs(bot);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return OptionChecks::Exit(cli, e);
+    }
 
     if (options.bot) {
         if (!options.headless) {

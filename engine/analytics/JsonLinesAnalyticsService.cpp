@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -21,8 +25,29 @@ std::FILE* OpenForAppend(const std::filesystem::path& dataDir, const std::filesy
         problem = fmt::format("cannot create the folder {}: {}", dataDir.string(), ec.message());
         return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) problem = fmt::format("cannot open {} for writing: {}", path.string(), std::strerror(errno));
+    // Opened without waiting, so that a FIFO there (with no reader, or a slow one) cannot hold the
+    // game; only a regular file is taken.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        // A FIFO with no reader refuses a writer that will not wait (ENXIO): say what it is.
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) problem = fmt::format("{} is not a regular file", path.string());
+        else problem = fmt::format("cannot open {} for writing: {}", path.string(), std::strerror(error));
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = fmt::format("{} is not a regular file", path.string());
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "ab");
+    if (!file) {
+        problem = fmt::format("cannot open {} for writing: {}", path.string(), std::strerror(errno));
+        ::close(fd);
+    }
     return file;
 }
 
@@ -43,7 +68,8 @@ JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
     }
     if (waiting) StartDefaultApp();
     std::lock_guard lock(_mutex);
-    if (_file) std::fclose(_file);
+    if (_file && std::fclose(_file) != 0 && _problem.empty())
+        _problem = fmt::format("cannot write to {}: {}", _path.string(), std::strerror(errno));
     _file = nullptr;
 }
 
@@ -119,6 +145,11 @@ void JsonLinesAnalyticsService::StartDefaultApp() {
     for (const std::string& line : _pending) WriteLine(line);
     _pending.clear();
     _pending.shrink_to_fit();
+}
+
+std::string JsonLinesAnalyticsService::Problem() const {
+    std::lock_guard lock(_mutex);
+    return _problem;
 }
 
 bool JsonLinesAnalyticsService::IsUp() const {

@@ -22,7 +22,9 @@ namespace engine {
 // tries to open the file for appending.
 //
 // A file that cannot be written costs the analytics and nothing else: the events are dropped and the
-// problem is reported once in the engine's log, from the main thread (the next LogEvent).
+// problem is reported once in the engine's log, from the main thread (the next LogEvent), and kept
+// in Problem() (the game exits non-zero for it at the end). Only a regular file is written: a FIFO
+// or a device under that name is refused without waiting on it.
 class JsonLinesAnalyticsService final : public IAnalyticsService {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
@@ -46,6 +48,9 @@ public:
     // Blocks until the dependency check started last has ended and its callback has returned.
     void WaitForDependencyCheck();
     bool IsUp() const;
+    // What kept events from the file (it cannot be opened, is not a regular file, a write failed);
+    // empty while every event has been written.
+    std::string Problem() const;
     const std::filesystem::path& Path() const { return _path; }
 
     // "2025-03-14T09:26:53.589Z"

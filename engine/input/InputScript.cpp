@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fmt/format.h>
+
+#include "engine/log/PrintableText.h"
 
 namespace engine {
 namespace {
@@ -44,7 +50,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         double seconds = 0;
         auto [ptr, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), seconds);
         if (ec != std::errc() || ptr != timeWord.data() + timeWord.size() || !std::isfinite(seconds) || seconds < 0)
-            throw fail(fmt::format("expected a time in seconds, found '{}'", timeWord));
+            throw fail(fmt::format("expected a time in seconds, found {}", PrintableText::Quote(timeWord)));
+        if (seconds > MaxSeconds)
+            throw fail(fmt::format("{} is later than a script may reach ({:g} s)", PrintableText::Quote(timeWord), MaxSeconds));
         std::string_view verb = NextWord(line);
         ScriptAction action;
         action.seconds = seconds;
@@ -54,14 +62,14 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         else if (verb == "click" || verb == "key") {
             action.kind = verb == "click" ? ScriptActionKind::Click : ScriptActionKind::Key;
             std::string_view arg = NextWord(line);
-            if (arg.empty()) throw fail(fmt::format("'{}' needs a name", verb));
+            if (arg.empty()) throw fail(fmt::format("{} needs a name", PrintableText::Quote(verb)));
             action.argument = std::string(arg);
         } else if (verb.empty()) {
             throw fail("missing action (tap, click, key or ad-close)");
         } else {
-            throw fail(fmt::format("unknown action '{}'", verb));
+            throw fail(fmt::format("unknown action {}", PrintableText::Quote(verb)));
         }
-        if (!Trim(line).empty()) throw fail(fmt::format("unexpected text '{}'", Trim(line)));
+        if (!Trim(line).empty()) throw fail(fmt::format("unexpected text {}", PrintableText::Quote(Trim(line))));
         script._actions.push_back(std::move(action));
         if (text.empty()) break;
     }
@@ -71,11 +79,32 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(fmt::format("{}: cannot open the input script", path));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    const std::string shown = PrintableText::Of(path);
+    // Opened without waiting, so that a FIFO with no writer cannot hold the start; only a regular
+    // file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw InputScriptError(fmt::format("{}: cannot open the input script: {}", shown, std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw InputScriptError(fmt::format("{}: the input script must be a regular file", shown));
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            throw InputScriptError(fmt::format("{}: cannot read the input script: {}", shown, std::strerror(error)));
+        }
+    }
+    ::close(fd);
+    return Parse(text, shown);
 }
 
 } // namespace engine

@@ -22,9 +22,15 @@ struct InputScriptError : std::runtime_error {
 // A scripted player: one action a line, `<seconds> tap`, `<seconds> click <ObjectName>`,
 // `<seconds> key <name>`, `<seconds> ad-close`, `# comment`. Actions come out sorted by time,
 // lines with the same time in file order.
+//
+// A time is at most MaxSeconds (a day): a script is played through, and a later line would keep a
+// headless run with no frame limit going for ever. Messages quote what they refuse, escaped and cut.
 class InputScript {
 public:
+    static constexpr double MaxSeconds = 86400;
+
     static InputScript Parse(std::string_view text, std::string_view sourceName = "script");
+    // Reads a regular file only (a FIFO or a device is refused without waiting on it).
     static InputScript Load(const std::string& path);
 
     const std::vector<ScriptAction>& actions() const { return _actions; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/log/PrintableText.h"
+
 namespace engine {
 namespace {
 Log::Sink& CurrentSink() {
@@ -18,7 +20,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     if (g_quiet && level == LogLevel::Info) return;
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
-    std::fprintf(stderr, "quorvane: %s: %.*s\n", tag, static_cast<int>(message.size()), message.data());
+    // Messages carry names and values from outside; the terminal gets them one line each, escaped.
+    const std::string line = PrintableText::Of(message);
+    std::fprintf(stderr, "quorvane: %s: %s\n", tag, line.c_str());
 }
 
 void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
