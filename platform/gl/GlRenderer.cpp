@@ -6,12 +6,15 @@
 
 #include <stb_image_write.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/gl/BuiltinSprites.h"
@@ -461,6 +464,56 @@ void GlRenderer::EnsureTargets(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& a) {
+    const auto& m = a.m;
+    // Cofactors: the inverse transpose up to the determinant's size, which the shader's
+    // normalize removes; only its sign (mirroring) must be put back.
+    float cof[3][3] = {{m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
+                        m[1][0] * m[2][1] - m[1][1] * m[2][0]},
+                       {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
+                        m[0][1] * m[2][0] - m[0][0] * m[2][1]},
+                       {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2],
+                        m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
+    float det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
+    float largest = 0;
+    for (auto& row : cof)
+        for (float v : row) largest = std::max(largest, std::fabs(v));
+    // Squashed flat in two directions: nothing to see.
+    if (largest < 1e-12f) return;
+    bool mirrored = det < 0;
+    float sign = mirrored ? -1.0f : 1.0f;
+    MeshInstance inst;
+    float* rows[3] = {inst.row0, inst.row1, inst.row2};
+    float* normals[3] = {inst.normal0, inst.normal1, inst.normal2};
+    const float t[3] = {a.t.x, a.t.y, a.t.z};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            rows[i][j] = m[i][j];
+            normals[i][j] = cof[i][j] * sign;
+        }
+        rows[i][3] = t[i];
+        normals[i][3] = 0;
+    }
+    const engine::Material& mat = mesh.material;
+    StoreColor(inst.color, mat.baseColor);
+    StoreColor(inst.emissive, mat.emissive);
+    inst.emissive[3] = mesh.castShadows ? 1.0f : 0.0f;
+    const SpriteRegion* region = &_atlas.white();
+    if (!mat.texture.empty()) {
+        if (const SpriteRegion* r = _atlas.Find(mat.texture)) region = r;
+        else if (std::find(_warnedSprites.begin(), _warnedSprites.end(), mat.texture) == _warnedSprites.end()) {
+            _warnedSprites.push_back(mat.texture);
+            engine::Log::Warning("no sprite '" + mat.texture + "' for the texture of " + mesh.gameObject().name());
+        }
+    }
+    // Mesh v runs up, picture rows run down: the picture's top goes to the mesh's top.
+    inst.uvRect[0] = region->u0;
+    inst.uvRect[1] = region->v1;
+    inst.uvRect[2] = region->u1 - region->u0;
+    inst.uvRect[3] = region->v0 - region->v1;
+    _buckets[static_cast<std::size_t>(mesh.shape) * 2 + (mirrored ? 1 : 0)].push_back(inst);
+}
+
 void GlRenderer::Collect(const engine::Scene& scene) {
     for (auto& bucket : _buckets) bucket.clear();
     _sprites.clear();
@@ -468,6 +521,7 @@ void GlRenderer::Collect(const engine::Scene& scene) {
     _camera = nullptr;
     _light = nullptr;
     _spriteRenderers.clear();
+    _poser.BeginFrame(static_cast<float>(engine::Time::time), engine::ViewEffects::Main());
 
     for (engine::GameObject* go : scene.objects()) {
         if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
@@ -476,54 +530,7 @@ void GlRenderer::Collect(const engine::Scene& scene) {
             const engine::Component* c = owned.get();
             if (c == transform || !c->IsEnabled()) continue;
             if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) {
-                engine::Affine a = mesh->MeshToWorld();
-                const auto& m = a.m;
-                // Cofactors: the inverse transpose up to the determinant's size, which the shader's
-                // normalize removes; only its sign (mirroring) must be put back.
-                float cof[3][3] = {{m[1][1] * m[2][2] - m[1][2] * m[2][1], m[1][2] * m[2][0] - m[1][0] * m[2][2],
-                                    m[1][0] * m[2][1] - m[1][1] * m[2][0]},
-                                   {m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][0] * m[2][2] - m[0][2] * m[2][0],
-                                    m[0][1] * m[2][0] - m[0][0] * m[2][1]},
-                                   {m[0][1] * m[1][2] - m[0][2] * m[1][1], m[0][2] * m[1][0] - m[0][0] * m[1][2],
-                                    m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
-                float det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
-                float largest = 0;
-                for (auto& row : cof)
-                    for (float v : row) largest = std::max(largest, std::fabs(v));
-                // Squashed flat in two directions: nothing to see.
-                if (largest < 1e-12f) continue;
-                bool mirrored = det < 0;
-                float sign = mirrored ? -1.0f : 1.0f;
-                MeshInstance inst;
-                float* rows[3] = {inst.row0, inst.row1, inst.row2};
-                float* normals[3] = {inst.normal0, inst.normal1, inst.normal2};
-                const float t[3] = {a.t.x, a.t.y, a.t.z};
-                for (int i = 0; i < 3; ++i) {
-                    for (int j = 0; j < 3; ++j) {
-                        rows[i][j] = m[i][j];
-                        normals[i][j] = cof[i][j] * sign;
-                    }
-                    rows[i][3] = t[i];
-                    normals[i][3] = 0;
-                }
-                const engine::Material& mat = mesh->material;
-                StoreColor(inst.color, mat.baseColor);
-                StoreColor(inst.emissive, mat.emissive);
-                inst.emissive[3] = mesh->castShadows ? 1.0f : 0.0f;
-                const SpriteRegion* region = &_atlas.white();
-                if (!mat.texture.empty()) {
-                    if (const SpriteRegion* r = _atlas.Find(mat.texture)) region = r;
-                    else if (std::find(_warnedSprites.begin(), _warnedSprites.end(), mat.texture) == _warnedSprites.end()) {
-                        _warnedSprites.push_back(mat.texture);
-                        engine::Log::Warning("no sprite '" + mat.texture + "' for the texture of " + go->name());
-                    }
-                }
-                // Mesh v runs up, picture rows run down: the picture's top goes to the mesh's top.
-                inst.uvRect[0] = region->u0;
-                inst.uvRect[1] = region->v1;
-                inst.uvRect[2] = region->u1 - region->u0;
-                inst.uvRect[3] = region->v0 - region->v1;
-                _buckets[static_cast<std::size_t>(mesh->shape) * 2 + (mirrored ? 1 : 0)].push_back(inst);
+                AddMesh(*mesh, _poser.MeshToWorld(*mesh));
             } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c)) {
                 _spriteRenderers.push_back(sprite);
             } else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(c)) {
@@ -532,10 +539,13 @@ void GlRenderer::Collect(const engine::Scene& scene) {
                 if (!_camera || camera->depth > _camera->depth) _camera = camera;
             } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
                 if (!_light) _light = light;
+            } else if (auto* animator = dynamic_cast<const engine::Animator*>(c)) {
+                _poser.AddFigure(*animator);
             }
         }
     }
 
+    _poser.ForEachKnockedOutMesh([this](const engine::MeshRenderer& mesh, const engine::Affine& world) { AddMesh(mesh, world); });
     SetupView(_width, _height);
 
     for (const engine::SpriteRenderer* s : _spriteRenderers) {
@@ -561,6 +571,7 @@ void GlRenderer::Collect(const engine::Scene& scene) {
             ay = a.MultiplyVector({0, s->size.y, 0});
         }
         if (s->flipX) ax = -ax;
+        _poser.PoseSprite(*s, centre, ax, ay);
         Store(inst.center, centre);
         Store(inst.axisX, ax);
         Store(inst.axisY, ay);
@@ -581,6 +592,8 @@ void GlRenderer::Collect(const engine::Scene& scene) {
     _particleTracks.erase(std::remove_if(_particleTracks.begin(), _particleTracks.end(),
                                          [](const ParticleTrack& t) { return !t.seen; }),
                           _particleTracks.end());
+    if (const SpriteRegion* puff = _atlas.Find("SoftCircle")) _poser.AddDust(_sprites, *puff, _view.right, _view.up);
+    _poser.EndFrame();
 }
 
 void GlRenderer::AddParticles(const engine::ParticleSystem& system) {
@@ -658,7 +671,7 @@ void GlRenderer::SetupView(int width, int height) {
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     if (_camera) {
         const engine::Transform& t = _camera->transform();
-        _view.position = t.position();
+        _view.position = t.position() + _poser.ViewShake();
         engine::Quaternion q = t.rotation();
         _view.right = q * Vector3::Right();
         _view.up = q * Vector3::Up();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "platform/gl/FigurePoser.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlCanvas2D.h"
 #include "platform/gl/MeshInstance.h"
@@ -22,6 +23,7 @@ namespace engine {
 class Scene;
 class Camera;
 class Light;
+class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
 } // namespace engine
@@ -98,6 +100,7 @@ private:
     };
 
     void Collect(const engine::Scene& scene);
+    void AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& world);
     void SetupView(int width, int height);
     void SetupShadow();
     void AddParticles(const engine::ParticleSystem& system);
@@ -142,6 +145,7 @@ private:
     std::vector<ParticleTrack> _particleTracks;
     std::vector<std::string> _warnedSprites;
     std::vector<std::uint8_t> _readback;
+    FigurePoser _poser;
     RenderStats _stats;
     int _width = 0, _height = 0;
 };

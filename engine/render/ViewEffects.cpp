@@ -1,0 +1,10 @@
+#include "engine/render/ViewEffects.h"
+
+namespace engine {
+
+ViewEffects& ViewEffects::Main() {
+    static ViewEffects effects;
+    return effects;
+}
+
+} // namespace engine
