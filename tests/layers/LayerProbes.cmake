@@ -1,0 +1,34 @@
+# Who may include whom, tried: each probe preprocesses one include line with exactly the include
+# folders a module's own sources compile with, and expects it to build or to fail. A wrong-way
+# include ("fails") that starts to build means a module's include folder has widened; a right-way
+# one ("builds") keeps the probes honest (a broken compiler line would fail every probe).
+#
+#   module | include | builds or fails
+set(QUORVANE_LAYER_PROBES
+  "quorvane_engine|engine/core/Time.h|builds"
+  "quorvane_engine|game/core/EventBus.h|fails"
+  "quorvane_engine|engine/store/KeyValueStore.h|fails"
+  "quorvane_engine|engine/net/HttpClient.h|fails"
+  "quorvane_engine|platform/gl/GlRenderer.h|fails"
+  "quorvane_engine|app/GameApp.h|fails"
+  "quorvane_store|engine/store/KeyValueStore.h|builds"
+  "quorvane_store|engine/net/HttpClient.h|fails"
+  "quorvane_store|game/profile/Profile.h|fails"
+  "quorvane_net|engine/net/HttpClient.h|builds"
+  "quorvane_net|engine/store/KeyValueStore.h|fails"
+  "quorvane_net|engine/core/Time.h|fails"
+  "quorvane_game|game/core/EventBus.h|builds"
+  "quorvane_game|engine/store/KeyValueStore.h|builds"
+  "quorvane_game|app/GameApp.h|fails"
+  "quorvane_game|platform/gl/GlRenderer.h|fails"
+  "quorvane_game|platform/sdl/SdlWindow.h|fails"
+  "quorvane_gl|platform/gl/GlRenderer.h|builds"
+  "quorvane_gl|game/core/EventBus.h|fails"
+  "quorvane_gl|platform/sdl/SdlWindow.h|fails"
+  "quorvane_sdl|platform/sdl/SdlWindow.h|builds"
+  "quorvane_sdl|game/core/EventBus.h|fails"
+  "quorvane_sdl|app/GameApp.h|fails"
+  # The game talks to servers inside its own sources: what links the game does not see the network.
+  "quorvane_app|platform/sdl/WindowedFrontEnd.h|builds"
+  "quorvane_app|engine/net/HttpClient.h|fails"
+)
