@@ -149,8 +149,24 @@ void ResourcesStore::FailRecordType(const AssetRecord& record, std::type_index w
                        "is a " + registry.DisplayName(typeid(record)) + ", expected " + registry.DisplayName(wanted));
 }
 
+std::filesystem::path ResourcesStore::InstalledContentRoot(const std::filesystem::path& executable) {
+    // The install rules put the binary in <prefix>/bin and the content in <prefix>/share/quorvane,
+    // so an installed game finds its content wherever the prefix was put (and a package moved by
+    // dpkg --instdir keeps working).
+    std::error_code ec;
+    const std::filesystem::path content = executable.parent_path().parent_path() / "share" / "quorvane" / "content";
+    if (std::filesystem::is_regular_file(content / "scene.json", ec)) return content;
+    return {};
+}
+
 std::filesystem::path ResourcesStore::DefaultContentRoot() {
     if (const char* env = std::getenv("QUORVANE_CONTENT"); env && *env) return env;
+#ifdef __linux__
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        if (std::filesystem::path installed = InstalledContentRoot(self); !installed.empty()) return installed;
+#endif
 #ifdef QUORVANE_SOURCE_DIR
     return std::filesystem::path(QUORVANE_SOURCE_DIR) / "content";
 #else

@@ -13,7 +13,9 @@ namespace engine {
 // Authored content loaded by name and kept for the process:
 //   records    content/records/<Name>.json    {"type":"GameLevelInfoData","fields":{...}}
 //   templates  content/templates/<Name>.json  one object tree (see ObjectDescription)
-// The content root is QUORVANE_CONTENT when set, else the source tree's content/ folder.
+// The content root is QUORVANE_CONTENT when set, else the installed content beside the running
+// executable (<prefix>/share/quorvane/content for <prefix>/bin/quorvane), else the source tree's
+// content/ folder (a build that was never installed).
 // Everything loaded stays at the same address with the same identity hash until Clear.
 class ResourcesStore {
 public:
@@ -37,6 +39,8 @@ public:
     static void SetContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();
     static std::filesystem::path DefaultContentRoot();
+    // Where an installed executable at `executable` finds its content; empty when it is not there.
+    static std::filesystem::path InstalledContentRoot(const std::filesystem::path& executable);
     static void SetRegistry(const ComponentRegistry& registry);
     static const ComponentRegistry& Registry();
     // Drops every record and template; pointers handed out before are no longer valid. For tests and tools.

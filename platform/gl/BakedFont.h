@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/gl/FontGlyph.h"
+#include "platform/gl/FontKernPair.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ struct BakedFont {
     std::vector<unsigned char> pixels;  // one distance value a texel, rows from the top
     std::vector<FontGlyph> ascii;       // 32..126 by index
     std::vector<FontGlyph> extra;       // sorted by codepoint
+    std::vector<FontKernPair> kerning;  // the font's non-zero pairs, sorted by pair
     float capHeight = 0.7f;
     float lineHeight = 1.2f;
     float distancePerUnit = 0;

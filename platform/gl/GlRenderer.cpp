@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include <stb_image_write.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/content/ResourcesStore.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -289,6 +291,13 @@ GlRenderer::~GlRenderer() {
         if (r) glDeleteRenderbuffers(1, &r);
 }
 
+std::string GlRenderer::FontPath(const RendererOptions& options) {
+    if (!options.fontPath.empty()) return options.fontPath;
+    const std::filesystem::path folder =
+        options.contentDirectory.empty() ? engine::ResourcesStore::ContentRoot() : std::filesystem::path(options.contentDirectory);
+    return (folder / GlText::ContentFontFile).string();
+}
+
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     RendererAssets assets;
     // The painters, the picture files and the font are independent of one another.
@@ -305,7 +314,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
                 GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", parts[3]);
             }
             break;
-        default: fontBaked = GlText::Bake(options.fontPath, assets.font, assets.error); break;
+        default: fontBaked = GlText::Bake(FontPath(options), assets.font, assets.error); break;
         }
     });
     if (!fontBaked) return assets;

@@ -48,6 +48,8 @@ public:
     // The CPU part of Initialize (pictures painted and packed, the font baked): needs no GL, so a
     // front end can run it on another thread while its window opens.
     static RendererAssets PrepareAssets(const RendererOptions& options);
+    // The font file the options name (RendererOptions::fontPath).
+    static std::string FontPath(const RendererOptions& options);
 
     // The 3D view of the scene into the default framebuffer of the given size (drawable pixels).
     void RenderScene(const engine::Scene& scene, int width, int height);

@@ -41,7 +41,7 @@ bool GlText::Load(const std::string& fontPath, std::string& error) {
 bool GlText::Bake(const std::string& fontPath, BakedFont& out, std::string& error) {
     std::ifstream file(fontPath, std::ios::binary);
     if (!file) {
-        error = "font " + fontPath + " cannot be opened (package fonts-dejavu-core)";
+        error = "font " + fontPath + " cannot be opened";
         return false;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -126,12 +126,30 @@ bool GlText::Bake(const std::string& fontPath, BakedFont& out, std::string& erro
         else out.extra.push_back(b.glyph);
     }
     std::sort(out.extra.begin(), out.extra.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+
+    // Kerning (the font's 'kern' table or its GPOS pairs) between every two baked characters,
+    // kept only where it is not zero: a few hundred pairs of tens of thousands.
+    std::vector<int> glyphIndex(baked.size());
+    for (std::size_t i = 0; i < baked.size(); ++i)
+        glyphIndex[i] = stbtt_FindGlyphIndex(&info, static_cast<int>(baked[i].glyph.codepoint));
+    std::vector<std::vector<FontKernPair>> rows(baked.size());
+    ParallelFor(baked.size(), [&](std::size_t i) {
+        for (std::size_t j = 0; j < baked.size(); ++j)
+            if (int kern = stbtt_GetGlyphKernAdvance(&info, glyphIndex[i], glyphIndex[j]); kern != 0)
+                rows[i].push_back({FontKernPair::Key(baked[i].glyph.codepoint, baked[j].glyph.codepoint),
+                                   static_cast<float>(kern) * scale / kBakeSize});
+    });
+    out.kerning.clear();
+    for (auto& row : rows) out.kerning.insert(out.kerning.end(), row.begin(), row.end());
+    std::sort(out.kerning.begin(), out.kerning.end(),
+              [](const FontKernPair& a, const FontKernPair& b) { return a.pair < b.pair; });
     return true;
 }
 
 void GlText::Upload(BakedFont&& baked) {
     _ascii = std::move(baked.ascii);
     _extra = std::move(baked.extra);
+    _kerning = std::move(baked.kerning);
     _capHeight = baked.capHeight;
     _lineHeight = baked.lineHeight;
     _distancePerUnit = baked.distancePerUnit;
@@ -156,10 +174,22 @@ const GlText::Glyph* GlText::Find(char32_t codepoint) const {
     return nullptr;
 }
 
+float GlText::Kerning(char32_t first, char32_t second) const {
+    const std::uint64_t key = FontKernPair::Key(first, second);
+    auto it = std::lower_bound(_kerning.begin(), _kerning.end(), key,
+                               [](const FontKernPair& p, std::uint64_t k) { return p.pair < k; });
+    return it != _kerning.end() && it->pair == key ? it->adjust : 0.0f;
+}
+
 float GlText::LineWidth(std::string_view line) const {
     float w = 0;
+    char32_t previous = 0;
     for (std::size_t i = 0; i < line.size();)
-        if (const Glyph* g = Find(NextCodepoint(line, i))) w += g->advance;
+        if (const Glyph* g = Find(NextCodepoint(line, i))) {
+            if (previous) w += Kerning(previous, g->codepoint);
+            w += g->advance;
+            previous = g->codepoint;
+        }
     return w;
 }
 
@@ -191,9 +221,12 @@ void GlText::DrawPass(std::string_view text, float x, float y, float pixelHeight
         // Whole pixels keep small text crisp.
         penX = std::round(penX);
         float baseline = std::round(lineMiddle + _capHeight * pixelHeight * 0.5f);
+        char32_t previous = 0;
         for (std::size_t i = 0; i < line.size();) {
             const Glyph* g = Find(NextCodepoint(line, i));
             if (!g) continue;
+            if (previous) penX += Kerning(previous, g->codepoint) * pixelHeight;
+            previous = g->codepoint;
             if (g->visible)
                 _canvas->PushGlyph(penX + g->x0 * pixelHeight, baseline + g->y0 * pixelHeight, penX + g->x1 * pixelHeight,
                                    baseline + g->y1 * pixelHeight, g->u0, g->v0, g->u1, g->v1, color, threshold);

@@ -14,10 +14,11 @@ class GlCanvas2D;
 
 // A font baked once into a signed-distance atlas with stb_truetype, so one bake stays sharp at every
 // size the user interface asks for and can be outlined. Text goes out through the canvas it is
-// attached to, in the canvas's batch order.
+// attached to, in the canvas's batch order. Characters are spaced by the font's kerning pairs.
 class GlText {
 public:
-    static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The game's font, in its content folder (with its licence beside it).
+    static constexpr const char* ContentFontFile = "fonts/DejaVuSans-Bold.ttf";
 
     GlText() = default;
     ~GlText();
@@ -50,6 +51,8 @@ private:
     using Glyph = FontGlyph;
     const Glyph* Find(char32_t codepoint) const;
     float LineWidth(std::string_view line) const;
+    // The kerning between two characters, in units of the font size; 0 for most pairs.
+    float Kerning(char32_t first, char32_t second) const;
     void DrawPass(std::string_view text, float x, float y, float pixelHeight, engine::Color color, float threshold,
                   TextAlignment alignment);
 
@@ -57,6 +60,7 @@ private:
     GlCanvas2D* _canvas = nullptr;
     std::vector<Glyph> _ascii;  // 32..126 by index
     std::vector<Glyph> _extra;  // sorted by codepoint
+    std::vector<FontKernPair> _kerning;  // sorted by pair
     float _capHeight = 0.7f;
     float _lineHeight = 1.2f;
     // Distance-field value change per canvas pixel at font size 1.

@@ -12,7 +12,9 @@ struct RendererOptions {
     // The content folder: PNG files in its sprites/ and textured atlases in its atlas/ join (and
     // replace by name) the built-in pictures. Empty for the built-in ones alone.
     std::string contentDirectory;
-    std::string fontPath = GlText::DefaultFontPath;
+    // The font file; empty for the content folder's (GlText::ContentFontFile), or, with no content
+    // folder named, the content root's.
+    std::string fontPath;
     // Multisampling of the 3D view; 0 or 1 for none, -1 for 4 on a GPU and none on a software
     // rasterizer. Falls back to none where unsupported.
     int samples = -1;

@@ -6,52 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <future>
-#include <mutex>
 
 #include "engine/log/Log.h"
-#include "platform/sdl/SoundSynth.h"
 
 namespace platform {
 
 namespace {
 bool OpenDevice() { return Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; }
-
-// The made-up sounds never change, so they are made once per process however often the device
-// opens, on two threads of their own: the tune alone takes a good tenth of a second, the effects
-// together a little less.
-using WavMap = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
-struct SynthesizedSounds {
-    std::shared_future<WavMap> music;
-    std::shared_future<WavMap> effects;
-};
-SynthesizedSounds& Synthesized() {
-    static SynthesizedSounds sounds;
-    return sounds;
-}
-
-const std::vector<std::uint8_t>& SynthesizedWav(std::string_view name) {
-    SdlAudio::PrepareSounds();
-    const WavMap& made = (name == "Music" ? Synthesized().music : Synthesized().effects).get();
-    return made.find(name)->second;
-}
 } // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
-
-void SdlAudio::PrepareSounds() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto make = [](bool music) {
-            WavMap made;
-            for (std::string_view name : SoundSynth::Names())
-                if ((name == "Music") == music) made.emplace(name, SoundSynth::ToWav(SoundSynth::Synthesize(name)));
-            return made;
-        };
-        Synthesized().music = std::async(std::launch::async, make, true).share();
-        Synthesized().effects = std::async(std::launch::async, make, false).share();
-    });
-}
 
 bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     if (_open) return true;
@@ -84,26 +48,26 @@ bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     Mix_ReserveChannels(1);  // the tune's
     _channelOwner.assign(ChannelCount, 0);
 
-    for (std::string_view name : SoundSynth::Names()) {
-        const std::vector<std::uint8_t>& wav = SynthesizedWav(name);
-        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1))
-            _clips[std::string(name)] = chunk;
-        else
-            engine::Log::Warning("sound " + std::string(name) + " cannot be loaded: " + Mix_GetError());
+    // The sounds are files of the content (tools/bake_sounds made the first ones), named after
+    // their clips.
+    if (soundDirectory.empty()) return true;
+    if (!std::filesystem::is_directory(soundDirectory, ec)) {
+        engine::Log::Warning("no sounds: " + soundDirectory + " is not a folder");
+        return true;
     }
-    // Authored files replace the made-up sounds of the same name.
-    if (!soundDirectory.empty() && std::filesystem::is_directory(soundDirectory, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(soundDirectory, ec)) {
-            auto ext = entry.path().extension().string();
-            if (ext != ".wav" && ext != ".ogg") continue;
-            Mix_Chunk* chunk = Mix_LoadWAV(entry.path().string().c_str());
-            if (!chunk) {
-                engine::Log::Warning("sound " + entry.path().string() + " cannot be loaded: " + Mix_GetError());
-                continue;
-            }
-            std::string name = entry.path().stem().string();
-            if (auto it = _clips.find(name); it != _clips.end()) Mix_FreeChunk(it->second);
-            _clips[name] = chunk;
+    for (const auto& entry : std::filesystem::directory_iterator(soundDirectory, ec)) {
+        auto ext = entry.path().extension().string();
+        if (ext != ".wav" && ext != ".ogg") continue;
+        Mix_Chunk* chunk = Mix_LoadWAV(entry.path().string().c_str());
+        if (!chunk) {
+            engine::Log::Warning("sound " + entry.path().string() + " cannot be loaded: " + Mix_GetError());
+            continue;
+        }
+        std::string name = entry.path().stem().string();
+        // A WAV and an OGG of one name: the first found plays, the other is dropped.
+        if (!_clips.emplace(name, chunk).second) {
+            engine::Log::Warning("sound " + entry.path().string() + " left out: another file is named " + name);
+            Mix_FreeChunk(chunk);
         }
     }
     return true;

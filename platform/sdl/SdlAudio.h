@@ -10,8 +10,8 @@ struct Mix_Chunk;
 
 namespace platform {
 
-// Sound through SDL2_mixer. Clips are the synthesized ones (SoundSynth) unless a file of the same
-// name (WAV or OGG) lies in the sound folder. When no audio device opens, SDL's dummy driver
+// Sound through SDL2_mixer. Clips are the sound folder's files (WAV or OGG), each named after its
+// clip (content/audio/Jump.wav is "Jump"). When no audio device opens, SDL's dummy driver
 // stands in, so the game runs the same without a sound card; SDL_AUDIODRIVER=disk writes what
 // would be heard to SDL_DISKAUDIOFILE.
 //
@@ -25,9 +25,6 @@ public:
 
     // False only when not even the dummy driver opens; `error` says why.
     bool Open(const std::string& soundDirectory, std::string& error);
-    // Starts making the synthesized sounds on other threads, so that Open, later, only waits for
-    // what is not ready yet. Once per process; Open does it itself when nobody did.
-    static void PrepareSounds();
     void Close();
     bool isOpen() const { return _open; }
     // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy"...).

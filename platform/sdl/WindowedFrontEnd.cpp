@@ -21,12 +21,9 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     ro.samples = options.samples;
     ro.shadowMapSize = options.shadowMapSize;
     ro.contentDirectory = options.contentDirectory;
-    // Pictures, font and sounds are made on other threads while the window and its context open:
-    // the first frame comes that much sooner.
-    std::future<RendererAssets> assets = std::async(std::launch::async, [ro, audio = options.audio] {
-        if (audio) SdlAudio::PrepareSounds();
-        return GlRenderer::PrepareAssets(ro);
-    });
+    // Pictures and font are made on other threads while the window and its context open: the
+    // first frame comes that much sooner.
+    std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
     if (!_window.Open(options, error)) return false;
     _renderer = std::make_unique<GlRenderer>();
     ro.gles = _window.gles();

@@ -16,7 +16,6 @@
 #include <iterator>
 
 #include "engine/log/Log.h"
-#include "platform/sdl/SoundSynth.h"
 
 namespace platform {
 namespace {
@@ -32,7 +31,7 @@ std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
 struct Pcm {
     std::vector<std::int16_t> samples;
     int channels = 1;
-    int rate = SoundSynth::SampleRate;
+    int rate = 44100;
 };
 
 // 16-bit PCM WAV, mono or stereo: what sound tools write by default.
@@ -137,21 +136,10 @@ unsigned WebAudio::Buffer(std::string_view clip) {
         std::error_code ec;
         if (fs::path wav = fs::path(base).concat(".wav"); fs::is_regular_file(wav, ec)) {
             loaded = ReadWav(ReadAll(wav), pcm, why);
-            if (!loaded) engine::Log::Warning(wav.string() + ": " + why + "; the built-in sound plays instead");
+            if (!loaded) engine::Log::Warning(wav.string() + ": " + why + "; it stays silent");
         } else if (fs::path ogg = fs::path(base).concat(".ogg"); fs::is_regular_file(ogg, ec)) {
             loaded = ReadOgg(ogg.string(), pcm, why);
-            if (!loaded) engine::Log::Warning(ogg.string() + ": " + why + "; the built-in sound plays instead");
-        }
-    }
-    if (!loaded) {
-        const std::vector<float> samples = SoundSynth::Synthesize(clip);
-        if (!samples.empty()) {
-            pcm.samples.resize(samples.size());
-            for (std::size_t i = 0; i < samples.size(); ++i)
-                pcm.samples[i] = static_cast<std::int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
-            pcm.channels = 1;
-            pcm.rate = SoundSynth::SampleRate;
-            loaded = true;
+            if (!loaded) engine::Log::Warning(ogg.string() + ": " + why + "; it stays silent");
         }
     }
     unsigned buffer = 0;

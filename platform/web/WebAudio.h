@@ -9,8 +9,8 @@
 namespace platform {
 
 // Sound through emscripten's OpenAL, which plays on the page's Web Audio context. Clips are the
-// synthesized ones (SoundSynth) unless the sound folder holds a file of the same name (WAV, OGG),
-// made into buffers the first time they are played. Browsers start audio only after the player has
+// sound folder's files named after them (WAV, OGG), made into buffers the first time they are
+// played. Browsers start audio only after the player has
 // touched the page; until then sources play silently and nothing is lost.
 //
 // Each audio source gets an OpenAL source of its own, up to a limit; past it, the longest-stopped

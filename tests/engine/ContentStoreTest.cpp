@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ResourcesStore.h"
@@ -106,6 +110,21 @@ TEST_F(ContentStoreTest, ContentRootComesFromTheEnvironmentWhenSet) {
     EXPECT_EQ(ResourcesStore::DefaultContentRoot().filename(), "content");
     EXPECT_TRUE(ResourcesStore::DefaultContentRoot().is_absolute());
     if (old) ::setenv("QUORVANE_CONTENT", saved.c_str(), 1);
+}
+
+TEST_F(ContentStoreTest, AnInstalledExecutableFindsTheContentUnderItsPrefix) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / ("quorvane-prefix-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/quorvane/content");
+    // A folder without its scene is not the game's content: a half-removed install falls through.
+    EXPECT_EQ(ResourcesStore::InstalledContentRoot(prefix / "bin/quorvane"), fs::path());
+    std::ofstream(prefix / "share/quorvane/content/scene.json") << "{}";
+    EXPECT_EQ(ResourcesStore::InstalledContentRoot(prefix / "bin/quorvane"), prefix / "share/quorvane/content");
+    // A binary in a build folder has no share/ beside its parent.
+    EXPECT_EQ(ResourcesStore::InstalledContentRoot(prefix / "share/quorvane/quorvane"), fs::path());
+    fs::remove_all(prefix);
 }
 
 TEST_F(ContentStoreTest, ARecordMadeWithAnotherRegistryIsGoneAfterTheSwitch) {

@@ -26,6 +26,7 @@
 #include "game/audio/GameBackgroundMusicHandler.h"
 #include "game/audio/GameSoundEffectsHandler.h"
 #include "game/audio/PlayerSoundEffectsHandler.h"
+#include "game/audio/SoundClipNames.h"
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/profile/GameAnalytics.h"
@@ -304,6 +305,29 @@ TEST_F(SoundHandlersContentTest, AClipWithoutANameIsAContentError) {
         EXPECT_NE(std::string(e.what()).find("_clips"), std::string::npos) << e.what();
     }
     EXPECT_EQ(scene.ObjectCount(), 0);
+}
+
+// The front ends make no sound of their own: every clip a handler plays by default must ship as a
+// file in content/audio (tools/bake_sounds made them; designers replace them).
+TEST(ShippedSoundFilesTest, EveryDefaultClipIsASixteenBitWavInTheContent) {
+    std::vector<std::string> clips = SoundClipNames::Music();
+    for (const auto& list : {SoundClipNames::GameEffects(), SoundClipNames::PlayerEffects()})
+        clips.insert(clips.end(), list.begin(), list.end());
+    const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "content" / "audio";
+    for (const std::string& clip : clips) {
+        SCOPED_TRACE(clip);
+        std::ifstream in(folder / (clip + ".wav"), std::ios::binary);
+        ASSERT_TRUE(in) << "no " << (folder / (clip + ".wav"));
+        std::vector<unsigned char> head(44);
+        in.read(reinterpret_cast<char*>(head.data()), 44);
+        ASSERT_EQ(in.gcount(), 44);
+        EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "RIFF");
+        EXPECT_EQ(std::string(head.begin() + 8, head.begin() + 16), "WAVEfmt ");
+        EXPECT_EQ(head[20] | head[21] << 8, 1) << "PCM";
+        EXPECT_EQ(head[34] | head[35] << 8, 16) << "bits a sample";
+        const auto dataBytes = static_cast<std::uint32_t>(head[40] | head[41] << 8 | head[42] << 16 | head[43] << 24);
+        EXPECT_GT(dataBytes, 1000u);
+    }
 }
 
 } // namespace

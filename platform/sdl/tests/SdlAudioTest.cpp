@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudio.h"
+#include "engine/content/ResourcesStore.h"
 #include "platform/sdl/SoundSynth.h"
 #include "platform/sdl/tests/ScopedEnv.h"
 
 using platform::SdlAudio;
 
 namespace {
+
+std::string ShippedSounds() { return (engine::ResourcesStore::DefaultContentRoot() / "audio").string(); }
 
 // The disk driver writes what would be heard to a file: raw 16-bit stereo.
 class SdlAudioTest : public ::testing::Test {
@@ -48,7 +51,7 @@ protected:
 
 TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
     std::string error;
-    ASSERT_TRUE(audio.Open("", error)) << error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
     EXPECT_EQ(audio.driver(), "disk");
     for (std::string_view name : {"Click", "CollectStar", "Jump", "Music"}) EXPECT_TRUE(audio.HasClip(name));
     audio.PlayEffect("CollectStar");
@@ -59,7 +62,7 @@ TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
 
 TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
     std::string error;
-    ASSERT_TRUE(audio.Open("", error)) << error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
     audio.SetEffectsMuted(true);
     audio.PlayEffect("CollectStar");
     audio.PlayEffect("no such sound");
@@ -70,7 +73,7 @@ TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
 
 TEST_F(SdlAudioTest, SourcesPlayOneClipEachAndReportItUntilItEnds) {
     std::string error;
-    ASSERT_TRUE(audio.Open("", error)) << error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
     audio.Play(7, "Music", 0.5f, false, true);
     audio.Play(8, "Click", 1.0f, false, false);
     EXPECT_TRUE(audio.IsPlaying(7));
@@ -89,17 +92,23 @@ TEST_F(SdlAudioTest, SourcesPlayOneClipEachAndReportItUntilItEnds) {
     EXPECT_FALSE(audio.IsPlaying(10));
 }
 
-TEST_F(SdlAudioTest, AuthoredFilesReplaceTheMadeUpSounds) {
+TEST_F(SdlAudioTest, TheFolderHoldsTheClipsAndABrokenOrMissingOneIsLeftOut) {
     std::filesystem::path dir = file.parent_path() / ("quorvane-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    // A silent "Click": if it replaced the synthesized one, playing it leaves the file quiet.
+    // A designer's silent "Click": playing it leaves the file quiet.
     std::vector<std::uint8_t> wav = platform::SoundSynth::ToWav(std::vector<float>(4000, 0.0f));
     std::ofstream(dir / "Click.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     std::ofstream(dir / "Broken.wav") << "not a sound";
+    std::ofstream(dir / "notes.txt") << "not a sound either, and not a clip";
     std::string error;
     ASSERT_TRUE(audio.Open(dir.string(), error)) << error;
+    EXPECT_TRUE(audio.HasClip("Click"));
     EXPECT_FALSE(audio.HasClip("Broken"));
+    EXPECT_FALSE(audio.HasClip("notes"));
+    // No file, no sound: nothing is made up in its place.
+    EXPECT_FALSE(audio.HasClip("Jump"));
     audio.PlayEffect("Click");
+    audio.PlayEffect("Jump");
     SDL_Delay(200);
     audio.Close();
     EXPECT_EQ(LoudSamples(), 0u);
