@@ -19,6 +19,7 @@
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/analytics/RecordingAnalyticsService.h"
 #include "engine/log/Log.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,22 +27,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-analytics-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using testsupport::TempDir;
 
 std::vector<std::string> ReadLines(const fs::path& path) {
     std::ifstream in(path);

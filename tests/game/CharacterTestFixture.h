@@ -35,6 +35,8 @@
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 
+#include "tests/support/ContentFolder.h"
+
 namespace chartest {
 
 // One record as it went over the bus: when, what, and its fields by name.
@@ -48,7 +50,7 @@ struct Posted {
 // A scene of its own per test over a private content folder and registry holding every type the game
 // registers, an in-memory store, a recording analytics service and a journal of every record posted.
 // Frames last one physics step (0.02 s), so routine times and record times line up with steps.
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     static constexpr float Step = 0.02f;
 
@@ -67,16 +69,7 @@ protected:
         Quorvane::GameCharacter::RegisterCharacterTypes(registry);
         Quorvane::GameCore::RegisterHazardTypes(registry);
 
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("quorvane-char-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "templates");
-        std::filesystem::create_directories(root / "records");
-        previousRoot = engine::ResourcesStore::ContentRoot();
-        engine::ResourcesStore::SetRegistry(registry);
-        engine::ResourcesStore::SetContentRoot(root);
-        engine::ResourcesStore::Clear();
+        OpenContentFolder(registry, "quorvane-char");
 
         engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
@@ -104,21 +97,10 @@ protected:
         engine::Log::SetSink({});
         engine::AnalyticsService::Install(nullptr);
         engine::PlayerPrefs::Install(nullptr);
-        engine::ResourcesStore::Clear();
-        engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
-        engine::ResourcesStore::SetContentRoot(previousRoot);
-        std::filesystem::remove_all(root);
+        CloseContentFolder();
         engine::Time::Reset();
     }
 
-    void Write(const std::filesystem::path& relative, const std::string& text) const {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << text;
-    }
-    void WriteTemplate(const std::string& name, const std::string& text) const {
-        Write("templates/" + name + ".json", text);
-    }
-    void WriteRecord(const std::string& name, const std::string& text) const { Write("records/" + name + ".json", text); }
     void WriteSpeed(const std::string& name, float speed) const {
         WriteRecord(name, R"({"type":"CharacterSettingData","fields":{"_characterSpeed":)" + std::to_string(speed) + "}}");
     }
@@ -199,8 +181,6 @@ protected:
     }
 
     engine::ComponentRegistry registry;
-    std::filesystem::path root;
-    std::filesystem::path previousRoot;
     std::unique_ptr<engine::Scene> scene;
     engine::RecordingAnalyticsService* analytics = nullptr;
     std::vector<Posted> posts;

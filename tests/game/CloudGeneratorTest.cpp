@@ -24,6 +24,7 @@
 #include "game/scenery/CloudGeneratorData.h"
 #include "game/scenery/CloudHashRegistor.h"
 #include "game/scenery/SceneryRegistration.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Quorvane;
 using namespace Quorvane::GameCore;
@@ -34,7 +35,7 @@ namespace {
 constexpr float Step = 0.02f;  // one physics step per frame
 
 // A private content folder with two small cloud templates; the generator's data is made in code.
-class CloudGeneratorTest : public ::testing::Test {
+class CloudGeneratorTest : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     void SetUp() override {
         engine::Time::Reset();
@@ -42,15 +43,7 @@ protected:
         engine::RegisterEngineComponents(registry);
         engine::RegisterRenderComponents(registry);
         RegisterSceneryTypes(registry);
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("quorvane-clouds-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(root / "templates");
-        std::filesystem::create_directories(root / "records");
-        previousRoot = engine::ResourcesStore::ContentRoot();
-        engine::ResourcesStore::SetRegistry(registry);
-        engine::ResourcesStore::SetContentRoot(root);
-        engine::ResourcesStore::Clear();
+        OpenContentFolder(registry, "quorvane-clouds");
         for (const char* name : {"PuffA", "PuffB"})
             WriteTemplate(name, R"({"position": [5, 5, 5], "components": [
                 {"type": "Rigidbody"}, {"type": "MeshRenderer", "fields": {"shape": "Sphere"}}]})");
@@ -58,17 +51,7 @@ protected:
         puffB = engine::ResourcesStore::LoadTemplate("PuffB");
     }
     void TearDown() override {
-        engine::ResourcesStore::Clear();
-        engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
-        engine::ResourcesStore::SetContentRoot(previousRoot);
-        std::filesystem::remove_all(root);
-    }
-
-    void Write(const std::filesystem::path& relative, const std::string& text) const {
-        std::ofstream(root / relative, std::ios::binary) << text;
-    }
-    void WriteTemplate(const std::string& name, const std::string& text) const {
-        Write("templates/" + name + ".json", text);
+        CloseContentFolder();
     }
 
     // Clouds 2 units either side of the origin, 0.5 s apart, 1 unit/s: 4 s across.
@@ -91,8 +74,6 @@ protected:
     }
 
     engine::ComponentRegistry registry;
-    std::filesystem::path root;
-    std::filesystem::path previousRoot;
     engine::Scene scene;
     CloudGeneratorData data;
     const engine::Template* puffA = nullptr;

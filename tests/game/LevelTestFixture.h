@@ -24,6 +24,8 @@
 #include "game/level/IActivebleLevelObject.h"
 #include "game/level/LevelRegistration.h"
 
+#include "tests/support/ContentFolder.h"
+
 namespace leveltest {
 
 // What the test objects below saw, in order.
@@ -55,7 +57,7 @@ public:
 
 // A private content folder and registry per test: the level records and components, the markers, the
 // engine's components and the test objects above. Steps of 0.02 s: one physics step per frame.
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     static constexpr float Step = 0.02f;
 
@@ -73,36 +75,16 @@ protected:
         registry.RegisterComponent<TriggerProbe>("TriggerProbe");
         Quorvane::GameCore::RegisterHazardTypes(registry);
         Quorvane::GameCharacter::RegisterCharacterTypes(registry);
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("quorvane-level-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "templates");
-        std::filesystem::create_directories(root / "records");
-        previousRoot = engine::ResourcesStore::ContentRoot();
-        engine::ResourcesStore::SetRegistry(registry);
-        engine::ResourcesStore::SetContentRoot(root);
-        engine::ResourcesStore::Clear();
+        OpenContentFolder(registry, "quorvane-level");
         // Kept, not printed: a few cases look at what was logged.
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
     }
     void TearDown() override {
         engine::Log::SetSink(nullptr);
-        engine::ResourcesStore::Clear();
-        engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
-        engine::ResourcesStore::SetContentRoot(previousRoot);
-        std::filesystem::remove_all(root);
+        CloseContentFolder();
         Quorvane::EventBusSystem::EventBus::ResetForTests();
     }
 
-    void Write(const std::filesystem::path& relative, const std::string& text) const {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << text;
-    }
-    void WriteTemplate(const std::string& name, const std::string& text) const {
-        Write("templates/" + name + ".json", text);
-    }
-    void WriteRecord(const std::string& name, const std::string& text) const { Write("records/" + name + ".json", text); }
     void Remove(const std::filesystem::path& relative) const { std::filesystem::remove(root / relative); }
 
     // A record of a type with no fields: {"type": type}.
@@ -162,8 +144,6 @@ protected:
     }
 
     engine::ComponentRegistry registry;
-    std::filesystem::path root;
-    std::filesystem::path previousRoot;
     std::vector<std::string> logLines;
 };
 

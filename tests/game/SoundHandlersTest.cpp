@@ -31,6 +31,7 @@
 #include "game/core/EventBusHelpers.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace Quorvane;
 using namespace Quorvane::GameCore;
@@ -235,37 +236,21 @@ TEST_F(SoundHandlersTest, AHandlerThatIsDestroyedHearsNoMoreRecords) {
 }
 
 // The handler objects as the scene file authors them.
-class SoundHandlersContentTest : public ::testing::Test {
+class SoundHandlersContentTest : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     void SetUp() override {
         engine::Time::Reset();
         EventBus::ResetForTests();
         engine::RegisterUiComponents(registry);
         RegisterAudioTypes(registry);
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("quorvane-sound-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(root);
-        previousRoot = engine::ResourcesStore::ContentRoot();
-        engine::ResourcesStore::SetRegistry(registry);
-        engine::ResourcesStore::SetContentRoot(root);
-        engine::ResourcesStore::Clear();
+        OpenContentFolder(registry, "quorvane-sound");
     }
     void TearDown() override {
-        engine::ResourcesStore::Clear();
-        engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
-        engine::ResourcesStore::SetContentRoot(previousRoot);
-        std::filesystem::remove_all(root);
+        CloseContentFolder();
         EventBus::ResetForTests();
-    }
-    std::filesystem::path WriteScene(const std::string& text) const {
-        std::ofstream(root / "scene.json", std::ios::binary) << text;
-        return root / "scene.json";
     }
 
     engine::ComponentRegistry registry;
-    std::filesystem::path root;
-    std::filesystem::path previousRoot;
     engine::Scene scene;
 };
 
