@@ -17,8 +17,9 @@ namespace Quorvane::GameCharacter {
 // than 0.2 below one of the points; a ray whose nearest hit is a trigger volume finds none.
 //
 // A ray passes through the colliders its point lies in (the player's own box among them, which holds
-// the points), as ray casts do on the platform the rules were made for: only what lies below the point
-// counts. The four rays share one overlap query of the physics world.
+// the points): only what lies below the point counts, or the player would always stand on itself.
+// (The physics world's own Raycast stops at distance 0 inside a collider, hence the probe's own test.)
+// The four rays share one overlap query of the physics world.
 class GroundHandler final {
 public:
     static constexpr float RayLength = 0.3f;
