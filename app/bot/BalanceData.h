@@ -35,6 +35,8 @@ struct BalanceData {
     std::vector<Death> deaths;
     std::map<std::string, Pattern> patterns;
     std::vector<std::string> patternOrder;  // the level set's patterns, in its order
+    // Those whose storeys arm their hazards (the active scenario): each should cost the bot some runs.
+    std::vector<std::string> hazardPatterns;
     long long storeysClimbed = 0;  // in the whole session
     unsigned seed = 0;
     double handSpread = 0;  // the bot's timing spread, seconds

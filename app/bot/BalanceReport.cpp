@@ -83,9 +83,19 @@ std::vector<std::string> BalanceReport::PatternsNotPassed() const {
     return missing;
 }
 
+std::vector<std::string> BalanceReport::HazardsWithoutDeaths() const {
+    std::vector<std::string> harmless;
+    for (const std::string& name : _data.hazardPatterns) {
+        auto it = _data.patterns.find(name);
+        if (it == _data.patterns.end() || it->second.deaths == 0) harmless.push_back(name);
+    }
+    return harmless;
+}
+
 bool BalanceReport::GoalsHold() const {
-    return !_data.runs.empty() && Median() >= MedianGoal && _data.storeysClimbed >= PatternWindow &&
-           PatternsNotPassed().empty();
+    const double median = Median();
+    return !_data.runs.empty() && median >= MedianGoal && median <= MedianCeiling &&
+           _data.storeysClimbed >= PatternWindow && PatternsNotPassed().empty() && HazardsWithoutDeaths().empty();
 }
 
 std::string BalanceReport::Markdown() const {
@@ -111,8 +121,8 @@ std::string BalanceReport::Markdown() const {
     md += "![score distribution](scores.svg)\n\n![patterns](patterns.svg)\n\n";
 
     md += "## Goals\n\n| goal | measured | |\n|---|---|---|\n";
-    md += fmt::format("| median score ≥ {:g} storeys | {:g} | {} |\n", MedianGoal, median,
-                      median >= MedianGoal ? "ok" : "NOT MET");
+    md += fmt::format("| median score {:g} to {:g} storeys | {:g} | {} |\n", MedianGoal, MedianCeiling, median,
+                      median >= MedianGoal && median <= MedianCeiling ? "ok" : "NOT MET");
     std::string passedText;
     if (_data.storeysClimbed < PatternWindow)
         passedText = fmt::format("only {} storeys climbed", _data.storeysClimbed);
@@ -120,8 +130,12 @@ std::string BalanceReport::Markdown() const {
         passedText = "all passed";
     else
         for (const auto& name : missing) passedText += (passedText.empty() ? "not passed: " : ", ") + name;
-    md += fmt::format("| every pattern passed within the first {} storeys | {} | {} |\n\n", PatternWindow, passedText,
+    md += fmt::format("| every pattern passed within the first {} storeys | {} | {} |\n", PatternWindow, passedText,
                       _data.storeysClimbed >= PatternWindow && missing.empty() ? "ok" : "NOT MET");
+    const std::vector<std::string> harmless = HazardsWithoutDeaths();
+    std::string deathsText = harmless.empty() ? "all did" : "";
+    for (const auto& name : harmless) deathsText += (deathsText.empty() ? "no deaths: " : ", ") + name;
+    md += fmt::format("| every hazard pattern shows deaths | {} | {} |\n\n", deathsText, harmless.empty() ? "ok" : "NOT MET");
 
     md += "## Score distribution\n\nStoreys climbed per run, continues included.\n\n";
     md += "| runs | min | median | mean | max |\n|---|---|---|---|---|\n";

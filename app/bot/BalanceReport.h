@@ -17,6 +17,7 @@ class BalanceReport {
 public:
     // The goals the shipped content is held to.
     static constexpr double MedianGoal = 30;
+    static constexpr double MedianCeiling = 90;  // above it the tower is too easy to hold a player
     static constexpr long long PatternWindow = 1000;  // every pattern passed within this many storeys
 
     explicit BalanceReport(const BalanceData& data);
@@ -24,6 +25,8 @@ public:
     double Median() const;
     // Patterns not passed within the first PatternWindow storeys of the session.
     std::vector<std::string> PatternsNotPassed() const;
+    // Hazard patterns on which the bot never died: a hazard that never kills is scenery.
+    std::vector<std::string> HazardsWithoutDeaths() const;
     bool GoalsHold() const;
 
     std::string Markdown() const;

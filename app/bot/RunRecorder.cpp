@@ -57,6 +57,7 @@ void Unsubscribe(int hash) {
 
 RunRecorder::RunRecorder(SceneObserver& observer) : _observer(observer) {
     _data.patternOrder = _patterns.Names();
+    _data.hazardPatterns = _patterns.HazardNames();
     for (const std::string& name : _data.patternOrder) _data.patterns[name];
     Subscribe<StartGameFadeScreenEventData>(this, &RunRecorder::RunBegins);
     Subscribe<StairEventData>(this, &RunRecorder::StairTaken);

@@ -5,6 +5,7 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
+#include "game/level/ActiveLevelScenarioData.h"
 #include "game/level/GameLevelInfoData.h"
 #include "game/level/Level.h"
 #include "game/level/LevelPatternData.h"
@@ -53,6 +54,13 @@ bool StoreyPatterns::CouldHaveBuilt(const Data::LevelPatternData& pattern, const
         if (!used[i]) return false;
     }
     return true;
+}
+
+std::vector<std::string> StoreyPatterns::HazardNames() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < _patterns.size(); ++i)
+        if (dynamic_cast<const Data::ActiveLevelScenarioData*>(_patterns[i]->Scenario())) names.push_back(_names[i]);
+    return names;
 }
 
 std::string StoreyPatterns::NameOf(GameCore::Level& storey) {

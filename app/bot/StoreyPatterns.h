@@ -24,6 +24,8 @@ public:
     std::string NameOf(GameCore::Level& storey);
     // Every pattern of the level set, start pattern first, each once.
     const std::vector<std::string>& Names() const { return _names; }
+    // The patterns whose scenario arms their objects, in the same order.
+    std::vector<std::string> HazardNames() const;
 
 private:
     bool CouldHaveBuilt(const Data::LevelPatternData& pattern, const std::vector<int>& templates) const;

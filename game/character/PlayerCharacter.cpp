@@ -73,6 +73,7 @@ void PlayerCharacter::StartGameSetup(const StartGameFadeScreenEventData& /*data*
     }
     Analytics::GameAnalytics::Instance().PlayerSelectCharacter(character);
     if (visualPosition) visualPosition->gameObject().SetActive(true);
+    _isDead = false;
     _currentDirection = YawOf(characterRB ? characterRB->rotation() : transform().rotation());
     speedMod = 0.0f;
 }
@@ -166,6 +167,7 @@ engine::Coroutine PlayerCharacter::LateStartMove() {
 }
 
 void PlayerCharacter::PlayerDead(const HitEventData& /*data*/) {
+    _isDead = true;
     if (visualPosition) visualPosition->gameObject().SetActive(false);
     isCanMove = false;
     _isCanPlayJumpFX = false;
@@ -183,6 +185,7 @@ engine::Coroutine PlayerCharacter::PlayDeadAnimation() {
 }
 
 void PlayerCharacter::PlayerRestart(const RestartEventData& /*data*/) {
+    _isDead = false;
     if (visualPosition) visualPosition->gameObject().SetActive(true);
     SetHeight(ReviveHeight);
     StartCoroutine(PlayerResetAnimation());

@@ -79,6 +79,8 @@ public:
     bool IsJump() const { return _isJump; }
     bool IsCanPlayJumpFX() const { return _isCanPlayJumpFX; }
     bool IsMoveOnStair() const { return _isMoveOnStair; }
+    // From a hit until the revival or the next run: a hazard meeting the body then is no second hit.
+    bool IsDead() const { return _isDead; }
     const GroundHandler* Ground() const { return _groundHandler.get(); }
     PlayerCharacterSkinHandler* SkinHandler() const { return _skinHandler.get(); }
 
@@ -101,6 +103,7 @@ private:
     bool _isJump = false;
     bool _isCanPlayJumpFX = false;
     bool _isMoveOnStair = false;
+    bool _isDead = false;
 };
 
 } // namespace Quorvane::GameCharacter

@@ -4,6 +4,7 @@
 
 #include "engine/content/FieldReader.h"
 #include "engine/scene/Transform.h"
+#include "game/character/PlayerCharacter.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/GameSoundEffectsEventData.h"
 #include "game/core/events/HitEventData.h"
@@ -17,7 +18,11 @@ void CannonProjectile::Awake() {
 }
 
 void CannonProjectile::OnTriggerEnter(engine::Collider& other) {
-    if (!GameTrigger::IsPlayer(other)) return;
+    const auto* player = other.gameObject().GetComponent<GameCharacter::PlayerCharacter>();
+    if (!player) return;
+    // Balls already in flight when the runner is hit fly on; one meeting the fallen body again would
+    // post a second hit, and the defeat panel would open and close under the player.
+    if (player->IsDead()) return;
     ProjectileIsHit();
     EventBusSystem::Post(EventBusSystem::HitEventData{});
 }

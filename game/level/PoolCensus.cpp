@@ -1,6 +1,7 @@
 #include "game/level/PoolCensus.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -9,9 +10,12 @@
 namespace Quorvane::GameCore {
 namespace {
 
-int TreeSize(const engine::GameObject& root) {
+// A made object can sit inside another's tree (a cannon ball flying under its cannon's module): it
+// is counted with its own tree, not again with the tree it is in.
+int TreeSize(const engine::GameObject& root, const std::unordered_set<const engine::GameObject*>& made) {
     int n = 1;
-    for (const engine::Transform* child : root.transform().children()) n += TreeSize(child->gameObject());
+    for (const engine::Transform* child : root.transform().children())
+        if (!made.count(&child->gameObject())) n += TreeSize(child->gameObject(), made);
     return n;
 }
 
@@ -33,9 +37,11 @@ int PoolCensus::Objects() {
 }
 
 int PoolCensus::SceneObjects() {
-    int n = 0;
+    std::unordered_set<const engine::GameObject*> made;
     for (const auto& ref : Made())
-        if (engine::GameObject* root = ref.Get()) n += TreeSize(*root);
+        if (const engine::GameObject* object = ref.Get()) made.insert(object);
+    int n = 0;
+    for (const engine::GameObject* root : made) n += TreeSize(*root, made);
     return n;
 }
 

@@ -20,6 +20,7 @@ BalanceData WithScores(const std::vector<int>& storeys) {
     data.patternOrder = {"PatternStart", "PatternSpike"};
     data.patterns["PatternStart"].firstPassedAt = 1;
     data.patterns["PatternSpike"].firstPassedAt = 2;
+    data.hazardPatterns = {"PatternSpike"};  // the start storey arms nothing
     return data;
 }
 
@@ -34,29 +35,35 @@ TEST(BotBalanceReportTest, TheMedianIsTheMiddleScoreOrTheMeanOfTheMiddleTwo) {
     }
 }
 
-// The goals of the shipped content: a median of at least 30 storeys, and every pattern of the level
-// set passed within the first 1,000 storeys of the session.
-TEST(BotBalanceReportTest, GoalsHoldOnlyWithTheMedianAndEveryPatternPassedInTime) {
+// The goals of the shipped content: a median of 30 to 90 storeys, every pattern of the level set
+// passed within the first 1,000 storeys of the session, and a death on every hazard pattern.
+TEST(BotBalanceReportTest, GoalsHoldOnlyWithTheMedianInItsBandEveryPatternPassedInTimeAndEveryHazardDeadly) {
     struct Case {
         const char* what;
         std::vector<int> storeys;
         long long spikeFirstPassed;
+        int spikeDeaths;
         bool hold;
         std::vector<std::string> notPassed;
     };
     const std::vector<Case> cases = {
-        {"both met", {30, 31, 2000}, 2, true, {}},
-        {"median just short", {20, 29, 2000}, 2, false, {}},
-        {"a pattern first passed after 1,000 storeys", {30, 31, 2000}, 1001, false, {"PatternSpike"}},
-        {"a pattern never passed", {30, 31, 2000}, 0, false, {"PatternSpike"}},
-        {"too few storeys to tell", {30, 31, 32}, 2, false, {}},
+        {"all met", {30, 31, 2000}, 2, 1, true, {}},
+        {"median just short", {20, 29, 2000}, 2, 1, false, {}},
+        {"median at the ceiling", {10, 90, 2000}, 2, 1, true, {}},
+        {"median over the ceiling", {10, 91, 2000}, 2, 1, false, {}},
+        {"a hazard pattern that never killed", {30, 31, 2000}, 2, 0, false, {}},
+        {"a pattern first passed after 1,000 storeys", {30, 31, 2000}, 1001, 1, false, {"PatternSpike"}},
+        {"a pattern never passed", {30, 31, 2000}, 0, 1, false, {"PatternSpike"}},
+        {"too few storeys to tell", {30, 31, 32}, 2, 1, false, {}},
     };
     for (const Case& c : cases) {
         BalanceData data = WithScores(c.storeys);
         data.patterns["PatternSpike"].firstPassedAt = c.spikeFirstPassed;
+        data.patterns["PatternSpike"].deaths = c.spikeDeaths;
         const BalanceReport report(data);
         EXPECT_EQ(report.GoalsHold(), c.hold) << c.what;
         EXPECT_EQ(report.PatternsNotPassed(), c.notPassed) << c.what;
+        EXPECT_EQ(report.HazardsWithoutDeaths().empty(), c.spikeDeaths > 0) << c.what;
         const std::string md = report.Markdown();
         EXPECT_EQ(md.find("NOT MET") == std::string::npos, c.hold) << c.what;
     }

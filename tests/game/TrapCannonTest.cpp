@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "game/core/EventBusHelpers.h"
+#include "game/core/events/RestartEventData.h"
 #include "game/hazards/CannonProjectile.h"
 #include "game/hazards/LevelCannon.h"
 #include "game/hazards/ProjectilePool.h"
@@ -143,6 +144,28 @@ TEST_F(TrapCannonTest, ABallOnThePlayerIsOneHitAndComesBackToThePoolAfterItsTime
     EXPECT_TRUE(ball->gameObject().activeSelf());
     EXPECT_TRUE(ball->VisualProjectile()->activeSelf());
     EXPECT_EQ(ball->transform().parent(), cannon->FirePoint());
+}
+
+// Balls still flying when the runner is hit meet the fallen body: they fly on and post no second
+// hit, which would open the defeat panel and close it again under the player.
+TEST_F(TrapCannonTest, ABallMeetingTheFallenRunnerPassesThroughUntilTheRevival) {
+    LevelCannon* cannon = MakeCannon();
+    engine::Random::InitState(SeedFor(true));
+    player->Body()->SetPosition({1.5f, 0.15f, 0});
+    cannon->Activation();
+    for (int i = 0; i < 40 && PostsOf("HitEventData").empty(); ++i) Frames(1);
+    ASSERT_EQ(PostsOf("HitEventData").size(), 1u);
+    ASSERT_TRUE(player->IsDead());
+
+    RunFor(2.6);  // the next shot, fired at 2 s, crosses the body
+    EXPECT_EQ(PostsOf("HitEventData").size(), 1u);
+    bool passed = false;
+    for (CannonProjectile* ball : Balls())
+        passed |= ball->Collider()->IsEnabled() && ball->transform().position().x < 1.0f;
+    EXPECT_TRUE(passed) << "the ball flew on past the body";
+
+    Post(EventBusSystem::RestartEventData{});
+    EXPECT_FALSE(player->IsDead()) << "revived, a target again";
 }
 
 TEST_F(TrapCannonTest, EachBurstReturnsItsBallOnceAndOnlyUnderTheCallbackOfItsOwnFlight) {

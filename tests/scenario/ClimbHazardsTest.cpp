@@ -87,6 +87,12 @@ TEST_F(ClimbHazardsTest, EveryHazardKindKillsWithTheDefeatPanelOneSecondLater) {
              for (auto* ball : OnCurrentStorey<CannonProjectile>()) burst |= !ball->Collider()->IsEnabled();
              EXPECT_TRUE(burst);
          }},
+        {"Level/TrapCannonLow", false,
+         [this] {
+             bool burst = false;
+             for (auto* ball : OnCurrentStorey<CannonProjectile>()) burst |= !ball->Collider()->IsEnabled();
+             EXPECT_TRUE(burst) << "a floor cannon's ball meets a runner who never jumps";
+         }},
         {"Level/EnemyWalker", false,
          [this] {
              auto* enemy = OnCurrentStorey<GameCharacter::EnemyCharacter>().at(0);

@@ -69,11 +69,12 @@ protected:
 // The first launch from the start button to a defeat, the popup for a continue the purse cannot pay,
 // the start screen, a look through the shop, a second run paused with music and sound switched off,
 // and the exit back to the start screen. The script clicks the defeat panel every second until it is
-// there: before that its clicks are refused.
+// there: before that its clicks are refused. The three clicks follow each other closely, so that
+// wherever in a second the panel opens, the coins button is almost always the first one it takes.
 std::string FirstLaunchScript() {
     std::string script = "# first launch\n0.5 click StartButton\n";
     for (int t = 2; t < 20; ++t)
-        script += fmt::format("{} click PlayForCoinsButton\n{}.3 click ConfirmTapButton\n{}.6 click ReturnButton\n", t, t, t);
+        script += fmt::format("{} click PlayForCoinsButton\n{}.1 click ConfirmTapButton\n{}.15 click ReturnButton\n", t, t, t);
     script += "21 click RightButton\n21.5 click RightButton\n22 click LeftButton\n22.5 click LeftButton\n23 click PlayButton\n";
     script += "25.5 key escape\n26 click MusicButton\n26.5 click SoundButton\n27 click ExitButton\n";
     return script;
