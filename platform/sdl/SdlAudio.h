@@ -16,6 +16,11 @@ namespace platform {
 // would be heard to SDL_DISKAUDIOFILE.
 //
 // It is also the engine's audio backend: each audio source gets a mixer channel of its own.
+//
+// The mix is limited: the mixer adds channels in 16 bits and clips what goes over, so whenever a
+// clip starts the peaks of everything playing, each at its volume, are added up, and when they
+// would pass MixCeiling every channel is turned down by the same factor until the next start finds
+// room again. Clips are measured once, when loaded, so any sound files work.
 class SdlAudio final : public engine::IAudioBackend {
 public:
     SdlAudio() = default;
@@ -51,10 +56,21 @@ private:
         bool mute = false;
     };
     Mix_Chunk* Clip(std::string_view name) const;
-    void ApplyVolume(int channel, float volume, bool mute) const;
+    void ApplyVolume(int channel, float volume, bool mute);
+    // Records what a channel now plays and sets the gain of the whole mix for it.
+    void Started(int channel, const Mix_Chunk* chunk);
+    void Limit();
+    float PeakOf(const Mix_Chunk* chunk) const;
 
     static constexpr int MusicChannel = 0;
     static constexpr int ChannelCount = 32;
+public:
+    // The loudest the summed peaks may be, as a share of full scale.
+    static constexpr float MixCeiling = 0.94f;
+    // The gain the limiter holds the mix at now (1: nothing turned down).
+    float mixGain() const { return _mixGain; }
+
+private:
     bool _open = false;
     bool _musicMuted = false;
     bool _effectsMuted = false;
@@ -63,6 +79,10 @@ private:
     std::map<std::string, Mix_Chunk*, std::less<>> _clips;
     std::map<int, SourceChannel> _sources;
     std::vector<int> _channelOwner;  // source id per channel, 0 for none
+    std::vector<float> _channelVolume;  // what each channel was asked to play at, mute as 0
+    std::vector<const Mix_Chunk*> _channelChunk;
+    std::map<const Mix_Chunk*, float> _peaks;  // each clip's loudest sample, share of full scale
+    float _mixGain = 1;
 };
 
 } // namespace platform

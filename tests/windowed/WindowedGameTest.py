@@ -112,6 +112,13 @@ def check_audio(path):
     # The button's click alone is some thousands of samples above this level.
     if loud < 1000:
         fail(f"no sound was played: {loud} samples above the noise floor, peak {peak}")
+    # The mix is limited below full scale: samples stuck at the rail are a mix that clipped.
+    run = longest = 0
+    for s in samples:
+        run = run + 1 if abs(s) >= 32767 else 0
+        longest = max(longest, run)
+    if longest > 0:
+        fail(f"the sound clips: {longest} samples in a row at full scale")
     return loud, peak
 
 

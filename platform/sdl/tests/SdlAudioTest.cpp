@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,18 @@ protected:
         }
         return loud;
     }
+    // The longest run of samples at full scale in the recording: a mix that clipped.
+    std::size_t LongestFullScaleRun() const {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t run = 0, longest = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+            run = (v >= 32767 || v <= -32767) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
 
     std::filesystem::path file;
     std::optional<ScopedEnv> driver, output;
@@ -58,6 +71,27 @@ TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
     SDL_Delay(400);
     audio.Close();
     EXPECT_GT(LoudSamples(), 1000u);
+}
+
+// The loudest moment a run has, and more: the tune, a death, both explosions, a shot, a kick and the
+// chimes all at once. The mix keeps below full scale, and the sound stays loud.
+TEST_F(SdlAudioTest, ALoudMomentIsLimitedBelowFullScale) {
+    std::string error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.PlayMusic(true);
+    int source = 1;
+    for (int round = 0; round < 2; ++round) {
+        for (std::string_view clip : {"Explosion_1", "Explosion_2", "CannonShoot", "DeadPlayer", "Kick", "CollectStar",
+                                      "Unlock", "ResetPlayer", "Jump", "Click"})
+            audio.Play(source++, clip, 1.0f, false, false);
+        SDL_Delay(250);
+    }
+    audio.PlayEffect("Explosion_1");
+    audio.PlayEffect("CollectStar");
+    SDL_Delay(400);
+    audio.Close();
+    EXPECT_EQ(LongestFullScaleRun(), 0u);
+    EXPECT_GT(LoudSamples(), 20000u);
 }
 
 TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
