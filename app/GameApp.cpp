@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiPainter.h"
+#include "game/fx/FeedbackDirector.h"
 #include "game/ads/InternetGameConection.h"
 #include "game/character/PlayerSkinsData.h"
 #include "game/core/EventBus.h"
@@ -84,6 +85,7 @@ std::uint32_t SeedFromClock() {
 GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
 
 GameApp::~GameApp() {
+    _feedback.reset();
     _scene.reset();
     EventBusSystem::EventBus::Instance().SetPostObserver({});
     engine::PlayerPrefs::SetWriteObserver({});
@@ -111,8 +113,6 @@ void GameApp::InstallServices() {
 void GameApp::InstallTrace() {
     if (_options.tracePath.empty()) return;
     _trace.Open(_options.tracePath);
-    EventBusSystem::EventBus::Instance().SetPostObserver(
-        [this](const EventBusSystem::IEventHolder& holder) { _trace.Post(holder.TypeName(), holder.FieldsJson()); });
     engine::PlayerPrefs::SetWriteObserver([this](std::string_view key, const int* i, const std::string* s) {
         if (i) _trace.StoreInt(key, *i);
         else if (s) _trace.StoreString(key, *s);
@@ -135,6 +135,13 @@ void GameApp::Boot() {
 
     _scene = std::make_unique<engine::Scene>();
     _ui = std::make_unique<engine::UiEventSystem>(*_scene);
+    _feedback = std::make_unique<FX::FeedbackDirector>(*_scene);
+    // Every post reaches the trace (when one is written) and the feedback, before its listeners.
+    EventBusSystem::EventBus::Instance().SetPostObserver(
+        [this, tracing = !_options.tracePath.empty()](const EventBusSystem::IEventHolder& holder) {
+            if (tracing) _trace.Post(holder.TypeName(), holder.FieldsJson());
+            if (_feedback) _feedback->Observe(holder);
+        });
     _scene->inputStage = [this] {
         DispatchScriptActions();
         if (_autoPlayer && !_autoPlayerDone && !_autoPlayer()) _autoPlayerDone = true;
@@ -177,8 +184,13 @@ bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Ti
 
 void GameApp::PaintOverlay(engine::ICanvas2D& canvas) {
     if (_ui) {
+        if (_feedback) _feedback->BeginInterface();
         _ui->BuildDrawList(_drawList);
         engine::UiPainter::Paint(_drawList, canvas);
+        if (_feedback) {
+            _feedback->EndInterface();
+            _feedback->Paint(canvas);
+        }
     }
 #ifdef QUORVANE_HAS_WINDOW
     if (auto* local = engine::AdNetwork::Local()) {

@@ -19,6 +19,10 @@ namespace platform {
 class AdOverlayLayer;
 }
 
+namespace Quorvane::FX {
+class FeedbackDirector;
+}
+
 namespace Quorvane::App {
 
 // One game process: the services, the scene booted from content, and the loop that runs it.
@@ -42,6 +46,7 @@ public:
     void RunHeadlessFrames();
     engine::Scene& scene() { return *_scene; }
     engine::UiEventSystem& ui() { return *_ui; }
+    FX::FeedbackDirector* feedback() { return _feedback.get(); }
 
     // Player actions as a script or a keyboard gives them. Each answers whether the game took it.
     bool Tap();
@@ -84,6 +89,8 @@ private:
     bool _autoPlayerDone = false;
     std::function<void(long long, double)> _framePresented;
     engine::UiDrawList _drawList;
+    // What the player's actions look like beyond the records: pops, flashes, the counting purse.
+    std::unique_ptr<FX::FeedbackDirector> _feedback;
     // Windowed: the advertisements' layer, which also decides what input reaches the game.
     std::unique_ptr<platform::AdOverlayLayer> _adLayer;
 };

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/GameApp.h"
+#include "game/core/EventBus.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/ads/LocalAdNetworkOptions.h"
@@ -43,6 +44,8 @@ constexpr double kLongestFrame = 0.1;
 WebGame::WebGame() = default;
 
 WebGame::~WebGame() {
+    Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver({});
+    _feedback.reset();
     _ui.reset();
     _scene.reset();
     if (_audioInstalled) engine::AudioBackend::Install(nullptr);
@@ -91,6 +94,9 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
 
         _scene = std::make_unique<engine::Scene>();
         _ui = std::make_unique<engine::UiEventSystem>(*_scene);
+        _feedback = std::make_unique<Quorvane::FX::FeedbackDirector>(*_scene);
+        Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver(
+            [this](const Quorvane::EventBusSystem::IEventHolder& holder) { _feedback->Observe(holder); });
         _scene->inputStage = [this] { RouteInput(); };
         _scene->drawStage = [this] { Draw(); };
         engine::SceneLoader::Load(*_scene);
@@ -150,8 +156,11 @@ void WebGame::RouteInput() {
 void WebGame::Draw() {
     _renderer.RenderScene(*_scene, _width, _height);
     _renderer.BeginOverlay();
+    _feedback->BeginInterface();
     _ui->BuildDrawList(_drawList);
     engine::UiPainter::Paint(_drawList, _renderer.canvas());
+    _feedback->EndInterface();
+    _feedback->Paint(_renderer.canvas());
     if (engine::LocalAdNetwork* ads = engine::AdNetwork::Local()) _adOverlay.Paint(ads->Overlay(), _renderer.canvas());
     _renderer.EndOverlay();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/ui/UiDrawList.h"
+#include "game/fx/FeedbackDirector.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/AdOverlayLayer.h"
 #include "platform/web/WebAudio.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::UiEventSystem> _ui;
     engine::UiDrawList _drawList;
+    std::unique_ptr<Quorvane::FX::FeedbackDirector> _feedback;
     AdOverlayLayer _adOverlay;
     bool _closePressed = false;
     int _width = 0, _height = 0;

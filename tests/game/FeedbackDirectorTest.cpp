@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/ICanvas2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventBus.h"
+#include "game/core/EventHolder.h"
+#include "game/core/events/CoinEventData.h"
+#include "game/core/events/ShowBestScoreUIEventData.h"
+#include "game/core/events/ShowCoinsUIEventData.h"
+#include "game/core/events/ShowScoreUIEventData.h"
+#include "game/core/events/StartGameFadeScreenEventData.h"
+#include "game/core/events/StartScreenEventData.h"
+#include "game/fx/FeedbackDirector.h"
+#include "game/ui/Coins.h"
+
+using namespace Quorvane;
+using namespace Quorvane::EventBusSystem;
+
+namespace {
+
+class Headlines final : public engine::ICanvas2D {
+public:
+    std::vector<std::string> words;
+    int width() const override { return 720; }
+    int height() const override { return 1280; }
+    void FillRoundedRect(engine::CanvasRect, float, engine::Color, float) override {}
+    bool DrawImage(std::string_view, engine::CanvasRect, engine::Color) override { return true; }
+    void DrawText(std::string_view t, float, float, float, engine::Color, engine::TextAlignment) override { words.emplace_back(t); }
+    void DrawTextOutlined(std::string_view t, float, float, float, engine::Color, engine::Color, float, engine::TextAlignment) override {
+        words.emplace_back(t);
+    }
+    float MeasureText(std::string_view, float) const override { return 0; }
+    bool SpriteSize(std::string_view, int&, int&) const override { return false; }
+};
+
+// The feedback fed records by hand, on a scene that holds nothing but the purse's label.
+class FeedbackDirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EventBus::ResetForTests();
+        engine::Time::Reset();
+        engine::GameObject* label = scene.CreateGameObject("Coins");
+        text = label->AddComponent<engine::Text>();
+        label->AddComponent<UI::Coins>();
+    }
+    void TearDown() override { EventBus::ResetForTests(); }
+    template <class T>
+    void See(T record) {
+        EventHolder<T> holder(std::move(record));
+        director.Observe(holder);
+        // The label listens to the bus as the game's would.
+        if constexpr (std::is_same_v<T, ShowCoinsUIEventData>) text->SetNumber(holder.Record().coins);
+    }
+    void At(double seconds) { engine::Time::time = seconds; }
+    bool SaysNewBest() {
+        Headlines canvas;
+        director.Paint(canvas);
+        for (const auto& w : canvas.words)
+            if (w == "NEW BEST!") return true;
+        return false;
+    }
+    // The number the purse shows while the interface is painted, and after.
+    std::string PurseWhilePainted() {
+        director.BeginInterface();
+        std::string shown = text->text();
+        director.EndInterface();
+        return shown;
+    }
+
+    engine::Scene scene;
+    engine::Text* text = nullptr;
+    FX::FeedbackDirector director{scene};
+};
+
+TEST_F(FeedbackDirectorTest, NewBestShowsOnceARunWhenTheScoreFirstPassesTheBestBefore) {
+    See(ShowBestScoreUIEventData(3));
+    See(StartGameFadeScreenEventData{});
+    See(ShowScoreUIEventData(3));
+    EXPECT_FALSE(SaysNewBest()) << "equal is not past";
+    At(10);
+    See(ShowScoreUIEventData(4));
+    See(ShowBestScoreUIEventData(4));  // a defeat keeps the new best; the moment stays this run's
+    EXPECT_TRUE(SaysNewBest());
+    At(11);
+    EXPECT_TRUE(SaysNewBest());
+    At(12);
+    EXPECT_FALSE(SaysNewBest()) << "a short moment";
+    See(ShowScoreUIEventData(5));
+    EXPECT_FALSE(SaysNewBest()) << "once a run";
+
+    // That run's defeat kept 5 as the best; the next run must pass it.
+    See(ShowBestScoreUIEventData(5));
+    At(20);
+    See(StartGameFadeScreenEventData{});
+    See(ShowScoreUIEventData(5));
+    EXPECT_FALSE(SaysNewBest());
+    See(ShowScoreUIEventData(6));
+    EXPECT_TRUE(SaysNewBest());
+}
+
+TEST_F(FeedbackDirectorTest, TheFirstRunEverHasNoBestToPass) {
+    See(ShowBestScoreUIEventData(0));
+    See(StartGameFadeScreenEventData{});
+    See(ShowScoreUIEventData(1));
+    EXPECT_FALSE(SaysNewBest());
+}
+
+TEST_F(FeedbackDirectorTest, ThePurseCountsUpToCoinsWonAndShowsPricesAtOnce) {
+    See(StartGameFadeScreenEventData{});
+    See(ShowCoinsUIEventData(5));
+    EXPECT_EQ(PurseWhilePainted(), "5");
+    At(1.0);
+    See(CoinEventData(15));
+    See(ShowCoinsUIEventData(20));
+    At(1.01);
+    const int early = std::stoi(PurseWhilePainted());
+    EXPECT_GT(early, 5);
+    EXPECT_LT(early, 20);
+    EXPECT_EQ(text->text(), "20") << "the label is left with the game's number";
+    At(1.2);
+    const int later = std::stoi(PurseWhilePainted());
+    EXPECT_GT(later, early);
+    At(2);
+    EXPECT_EQ(PurseWhilePainted(), "20");
+
+    // A continue paid for shows the smaller purse at once.
+    See(CoinEventData(-12));
+    See(ShowCoinsUIEventData(8));
+    EXPECT_EQ(PurseWhilePainted(), "8");
+    // Back at the start screen a free gift counts nothing: only coins won in a run do.
+    See(StartScreenEventData(ObjectStatus::Enable));
+    See(ShowCoinsUIEventData(38));
+    EXPECT_EQ(PurseWhilePainted(), "38");
+}
+
+} // namespace
