@@ -1,7 +1,9 @@
 // The browser build played for real: served on 127.0.0.1, opened in Debian's chromium (headless,
 // kept off the network), started with a mouse click on its start button, tapped by touch and by
 // mouse, looked at, then reloaded to find the profile (coins, best score, a setting) kept in the
-// browser's storage.
+// browser's storage. It is an installable app: its manifest is served and valid, its service
+// worker controls the page, a reload with the server gone and the page offline still plays with
+// the same profile, and a new build replaces the cached one whole.
 //
 //   node --test tests/web/browser.test.mjs      (after scripts/web --build-only)
 //
@@ -9,7 +11,7 @@
 // QUORVANE_WEB_SHOTS (default build/web/test-shots).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -149,10 +151,15 @@ test('the browser game plays and keeps its profile', {
 }, async (t) => {
   rmSync(shotsDir, { recursive: true, force: true });
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
-  const site = await startServer({ root: siteDir });
+  // A copy of the site is served, so that the test can put a next build in its place.
+  const servedDir = mkdtempSync(path.join(tmpdir(), 'quorvane-site-'));
+  cpSync(siteDir, servedDir, { recursive: true });
+  let site = await startServer({ root: servedDir });
+  const port = Number(new URL(site.url).port);
   const { browser, gpuFlags, renderer } = await launchWithWebGl2(chromium, userDataDir);
   t.diagnostic(`chromium ${await browser.version()} with ${gpuFlags.join(' ')}: ${renderer}`);
   const problems = [];
+  let offline = false;
   const analytics = [];
   const consoleLines = [];
   try {
@@ -163,7 +170,9 @@ test('the browser game plays and keeps its profile', {
       const text = message.text();
       if (!text.includes('GL Driver Message')) consoleLines.push(`${message.type()}: ${text}`);
       if (text.startsWith('analytics: ')) analytics.push(text.slice('analytics: '.length));
-      if (message.type() === 'error') problems.push(`console error: ${text}`);
+      // Offline, the clock check's request fails as it should, and chromium says so.
+      if (message.type() === 'error' && !(offline && /net::ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(text)))
+        problems.push(`console error: ${text}`);
     });
     // The test's own server is the game's time server: the clock check is answered, same origin.
     const query = new URLSearchParams({ seed: '7', ads: 'latency=0.2,duration=1', 'time-server': site.url });
@@ -197,6 +206,48 @@ test('the browser game plays and keeps its profile', {
       await sleep(200);
       const fps = (await framesAdvance(page, 1000));
       t.diagnostic(`${fps} frames a second at ${JSON.stringify(await measure())}`);
+    });
+
+    await t.test('is an installable app: the manifest is served and valid', async () => {
+      const response = await fetch(new URL('manifest.webmanifest', site.url));
+      assert.equal(response.status, 200);
+      assert.match(response.headers.get('content-type'), /^application\/manifest\+json/);
+      const manifest = await response.json();
+      assert.equal(manifest.name, 'Quorvane');
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.orientation, 'portrait');
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+      assert.equal(await page.evaluate(() => document.querySelector('link[rel=manifest]')?.href), new URL('manifest.webmanifest', site.url).href);
+      // Every icon is there, a PNG of the size it claims; a launcher wants 192 and 512.
+      const sizes = [];
+      for (const icon of manifest.icons) {
+        const png = Buffer.from(await (await fetch(new URL(icon.src, site.url))).arrayBuffer());
+        const picture = decodePng(png);
+        assert.equal(`${picture.width}x${picture.height}`, icon.sizes, icon.src);
+        sizes.push(icon.sizes);
+      }
+      assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icon sizes: ${sizes}`);
+      // And chromium reads it as we meant it, without complaint.
+      const cdp = await page.createCDPSession();
+      const { url, errors, data } = await cdp.send('Page.getAppManifest');
+      await cdp.detach();
+      assert.equal(url, new URL('manifest.webmanifest', site.url).href);
+      assert.deepEqual(errors, [], 'chromium found faults in the manifest');
+      assert.deepEqual(JSON.parse(data), manifest);
+    });
+
+    let worker;
+    await t.test('the page is controlled by its service worker, which holds the whole build', async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000, polling: 100 });
+      worker = await page.evaluate(async () => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('quorvane-'));
+        const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname) : [];
+        return { script: navigator.serviceWorker.controller.scriptURL, caches: names, files };
+      });
+      assert.equal(worker.script, new URL('sw.js', site.url).href);
+      assert.equal(worker.caches.length, 1, `one cache of the game's: ${worker.caches}`);
+      for (const file of ['/index.html', '/quorvane.js', '/quorvane.wasm', '/quorvane.data', '/manifest.webmanifest'])
+        assert.ok(worker.files.includes(file), `${file} is cached: ${worker.files}`);
     });
 
     await t.test('the start button takes a mouse click', async () => {
@@ -331,6 +382,62 @@ test('the browser game plays and keeps its profile', {
       await screenshot(page, 'after-reload-start.png');
     });
 
+    await t.test('offline, with the server gone, a reload starts, plays and keeps the profile', async () => {
+      const kept = await page.evaluate(() => ({
+        coins: Module.quorvane.prefInt('Coins', 0),
+        best: Module.quorvane.prefInt('Score_best', 0),
+        music: Module.quorvane.prefInt('GameMusic', -1),
+      }));
+      await page.evaluate(() => Module.whenProfileSaved());
+      await site.close();
+      offline = true;
+      await page.setOfflineMode(true);
+      try {
+        await page.reload({ waitUntil: 'load' });
+        await waitForGame(page);
+        assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the worker');
+        const found = await page.evaluate(() => ({
+          coins: Module.quorvane.prefInt('Coins', 0),
+          best: Module.quorvane.prefInt('Score_best', 0),
+          music: Module.quorvane.prefInt('GameMusic', -1),
+        }));
+        assert.deepEqual(found, kept);
+        await clickObject(page, 'StartButton');
+        await waitUntilShown(page, 'StartButton', false);
+        await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 15000, polling: 50 });
+        const field = await rectOf(page, 'InputArea');
+        const clicks = await page.evaluate(() => Module.quorvane.clicks());
+        for (let i = 0; i < 4; ++i) {
+          await page.touchscreen.tap(field.x + field.width / 2, field.y + field.height * 0.6);
+          await sleep(300);
+        }
+        assert.ok((await page.evaluate(() => Module.quorvane.clicks())) >= clicks + 4, 'the taps reach the game');
+        assert.ok((await framesAdvance(page, 400)) > 0, 'still running');
+        const shot = await screenshot(page, 'offline.png');
+        assert.ok(shot.colours >= 16 && shot.brightnessSpread > 8, `the offline game is drawn: ${JSON.stringify(shot)}`);
+      } finally {
+        await page.setOfflineMode(false);
+        offline = false;
+        site = await startServer({ root: servedDir, port });
+      }
+    });
+
+    await t.test('a new build replaces the cached one whole', async () => {
+      // The next build: another page, so another version of the worker.
+      const page1 = path.join(servedDir, 'index.html');
+      writeFileSync(page1, readFileSync(page1, 'utf8').replace('</body>', '<!-- the next build -->\n</body>'));
+      const sw = path.join(servedDir, 'sw.js');
+      const next = `${worker.caches[0].slice('quorvane-'.length)}-next`;
+      writeFileSync(sw, readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*';/, `const VERSION = '${next}';`));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction(
+        async (name) => JSON.stringify((await caches.keys()).filter((n) => n.startsWith('quorvane-'))) === JSON.stringify([name]),
+        { timeout: 60000, polling: 200 }, `quorvane-${next}`);
+      await page.reload({ waitUntil: 'load' });
+      await waitForGame(page);
+      assert.ok(await page.evaluate(() => document.body.innerHTML.includes('the next build')), 'the reload shows the next build');
+    });
+
     await t.test('analytics go to the console as JSON lines', () => {
       for (const line of analytics) {
         const event = JSON.parse(line);
@@ -361,5 +468,6 @@ test('the browser game plays and keeps its profile', {
     await browser.close();
     await site.close();
     rmSync(userDataDir, { recursive: true, force: true });
+    rmSync(servedDir, { recursive: true, force: true });
   }
 });

@@ -1,0 +1,17 @@
+# Writes the service worker (sw.js) of the built site: the list of the site's files and a version
+# made from their contents. Run after every link: cmake -DSITE=<site folder> -DTEMPLATE=<sw.js.in> -P
+set(files index.html quorvane.js quorvane.wasm quorvane.data manifest.webmanifest quorvane-192.png quorvane-512.png)
+set(listed "")
+set(digests "")
+foreach(file IN LISTS files)
+  if(NOT EXISTS ${SITE}/${file})
+    message(FATAL_ERROR "the site lacks ${file}")
+  endif()
+  file(SHA256 ${SITE}/${file} digest)
+  string(APPEND digests "${file} ${digest}\n")
+  string(APPEND listed "'${file}', ")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 QUORVANE_SITE_VERSION)
+string(REGEX REPLACE ", $" "" QUORVANE_SITE_FILES "${listed}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
