@@ -286,3 +286,22 @@ void FileKeyValueStore::DeleteAll() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+void FileKeyValueStore::WriteBatch(std::span<const StoreWrite> writes) {
+    if (writes.empty()) return;
+    // One rewrite of the file for the whole batch: it holds all of the writes or none of them.
+    Values next = _values;
+    for (const StoreWrite& write : writes) {
+        switch (write.kind) {
+            case StoreWrite::Kind::Int: next.insert_or_assign(write.key, Value(write.intValue)); break;
+            case StoreWrite::Kind::String: next.insert_or_assign(write.key, Value(write.stringValue)); break;
+            case StoreWrite::Kind::Delete: next.erase(write.key); break;
+            case StoreWrite::Kind::DeleteAll: next.clear(); break;
+        }
+    }
+    Commit(std::move(next));
+}
+
+} // namespace engine

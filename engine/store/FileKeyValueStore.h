@@ -57,6 +57,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void WriteBatch(std::span<const StoreWrite> writes) override;
 
     // The file image of a store, and back; Decode answers nothing for bytes that are not a whole,
     // intact store of this format version (`newerVersion` tells a later format from damage).

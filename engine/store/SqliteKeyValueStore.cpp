@@ -100,7 +100,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInDirectory(const 
                                          ec ? ec.message() : std::string("a file of that name is in the way")));
     }
     CheckWritable(dataDir);
-    return std::make_unique<SqliteKeyValueStore>((dataDir / FileName).string());
+    auto lock = ProfileLock::Acquire(dataDir);
+    auto store = std::make_unique<SqliteKeyValueStore>((dataDir / FileName).string());
+    store->_lock = std::move(lock);
+    return store;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(const std::string& path) : _path(path) {
@@ -119,6 +122,9 @@ void SqliteKeyValueStore::CloseConnection() {
     _upsert.reset();
     _delete.reset();
     _deleteAll.reset();
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
     if (_db) sqlite3_close_v2(_db);
     _db = nullptr;
 }
@@ -150,12 +156,14 @@ void SqliteKeyValueStore::OpenOnce() {
         throw StoreError(fmt::format("cannot open the profile store '{}': {}", _path, message));
     }
     sqlite3_extended_result_codes(_db, 1);
-    // Another copy of the game on the same profile: wait for its write rather than fail at once.
-    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_busy_timeout(_db, OpenBusyTimeoutMs);
     if (sqlite3_db_readonly(_db, "main") == 1)
         throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
     CreateOrCheckSchema();
     PrepareStatements();
+    // A log left oversized by an earlier run (or by an older game) gives its room back now.
+    Checkpoint();
+    sqlite3_busy_timeout(_db, BusyTimeoutMs);
 }
 
 namespace {
@@ -232,6 +240,8 @@ void SqliteKeyValueStore::CreateOrCheckSchema() {
     // some network file systems) the rollback journal with synchronous=FULL is just as durable.
     Query(_db, _path, "PRAGMA journal_mode = WAL");
     Query(_db, _path, "PRAGMA synchronous = FULL");
+    Query(_db, _path, fmt::format("PRAGMA wal_autocheckpoint = {}", WalAutoCheckpointPages).c_str());
+    Query(_db, _path, fmt::format("PRAGMA journal_size_limit = {}", JournalSizeLimit).c_str());
 }
 
 SqliteKeyValueStore::Statement SqliteKeyValueStore::Prepare(const char* sql) {
@@ -251,6 +261,9 @@ void SqliteKeyValueStore::PrepareStatements() {
     _upsert = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
+    _begin = Prepare("BEGIN IMMEDIATE");
+    _commit = Prepare("COMMIT");
+    _rollback = Prepare("ROLLBACK");
 }
 
 namespace {
@@ -265,10 +278,86 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 } // namespace
 
+namespace {
+
+StoreFailure Classify(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return StoreFailure::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreFailure::Locked;
+        case SQLITE_IOERR: {
+            const int error = sqlite3_system_errno(db);
+            return error == ENOSPC || error == EDQUOT ? StoreFailure::DiskFull : StoreFailure::Other;
+        }
+        default: return StoreFailure::Other;
+    }
+}
+
+} // namespace
+
+void SqliteKeyValueStore::Fail(int rc, const std::string& what) {
+    const StoreFailure failure = Classify(_db, rc);
+    std::string message = fmt::format("cannot {} in the profile store '{}': {}", what, _path, sqlite3_errmsg(_db));
+    // The log's room goes back to the disk at once, so the retry finds it (inside a batch, once the
+    // batch is rolled back).
+    if (failure == StoreFailure::DiskFull && sqlite3_get_autocommit(_db)) Checkpoint();
+    throw StoreError(message, failure);
+}
+
+bool SqliteKeyValueStore::Checkpoint() {
+    if (!_db) return false;
+    return sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
 void SqliteKeyValueStore::RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what) {
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE)
-        throw StoreError(fmt::format("cannot {} '{}' in the profile store '{}': {}", what, key, _path, sqlite3_errmsg(_db)));
+    int rc = sqlite3_step(statement);
+    // A write of its own that the full disk refused: emptying the log may give it the room it needs.
+    if (rc != SQLITE_DONE && Classify(_db, rc) == StoreFailure::DiskFull && sqlite3_get_autocommit(_db) && Checkpoint()) {
+        sqlite3_reset(statement);
+        rc = sqlite3_step(statement);
+    }
+    if (rc != SQLITE_DONE) Fail(rc, fmt::format("{} '{}'", what, key));
+}
+
+void SqliteKeyValueStore::Write(const StoreWrite& write) {
+    switch (write.kind) {
+        case StoreWrite::Kind::Int: SetInt(write.key, write.intValue); return;
+        case StoreWrite::Kind::String: SetString(write.key, write.stringValue); return;
+        case StoreWrite::Kind::Delete: DeleteKey(write.key); return;
+        case StoreWrite::Kind::DeleteAll: DeleteAll(); return;
+    }
+}
+
+void SqliteKeyValueStore::WriteBatchOnce(std::span<const StoreWrite> writes) {
+    {
+        ResetOnExit reset(_begin.get());
+        const int rc = sqlite3_step(_begin.get());
+        if (rc != SQLITE_DONE) Fail(rc, fmt::format("begin a batch of {} write(s)", writes.size()));
+    }
+    try {
+        for (const StoreWrite& write : writes) Write(write);
+        ResetOnExit reset(_commit.get());
+        const int rc = sqlite3_step(_commit.get());
+        if (rc != SQLITE_DONE) Fail(rc, fmt::format("commit a batch of {} write(s)", writes.size()));
+    } catch (...) {
+        // A failed statement inside a transaction may already have rolled it back; then this is a no-op.
+        if (!sqlite3_get_autocommit(_db)) {
+            ResetOnExit reset(_rollback.get());
+            sqlite3_step(_rollback.get());
+        }
+        throw;
+    }
+}
+
+void SqliteKeyValueStore::WriteBatch(std::span<const StoreWrite> writes) {
+    if (writes.empty()) return;
+    try {
+        WriteBatchOnce(writes);
+    } catch (const StoreError& error) {
+        // The refused write's checkpoint may have emptied the log: that room may be just enough.
+        if (error.failure() != StoreFailure::DiskFull || !Checkpoint()) throw;
+        WriteBatchOnce(writes);
+    }
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/ProfileLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,8 +20,17 @@ namespace engine {
 // which is what lets an embedded U+0000 (the locked-character filler) survive. The file carries our
 // application id and a format version, so a database made by anything else is recognised as foreign.
 //
-// Every write is its own transaction, committed with synchronous=FULL in WAL mode before the call
-// returns: a process killed at any point keeps every write that had returned.
+// Every write is its own transaction (a WriteBatch is one for all of its writes), committed with
+// synchronous=FULL in WAL mode before the call returns: a process killed at any point keeps every
+// write that had returned.
+//
+// The log cannot eat the disk: it is checkpointed every WalAutoCheckpointPages pages and cut back to
+// JournalSizeLimit bytes, and a write the full disk refuses is followed by a checkpoint that empties
+// the log (a batch then tries once more), so the room the log held is the room the next write gets.
+// While the game runs a write waits at most BusyTimeoutMs for another program's lock, then fails as
+// StoreFailure::Locked; PlayerPrefs keeps it and tries again on a later frame.
+//
+// OpenInDirectory takes the profile's lock (ProfileLock) first: one game per data dir.
 //
 // A file that does not open as a store (not a database, corrupt, foreign or broken schema) is
 // renamed aside to "<file>.corrupt-<UTC timestamp>" with a log line naming the new name, and a
@@ -35,9 +45,15 @@ public:
     // Written into the database header ("QRVN"); a file without it is not one of ours.
     static constexpr int ApplicationId = 0x5152564E;
     static constexpr int FormatVersion = 1;
+    static constexpr int WalAutoCheckpointPages = 64;
+    static constexpr int JournalSizeLimit = 256 * 1024;
+    // Opening may wait for another program's lock; no frame is running yet.
+    static constexpr int OpenBusyTimeoutMs = 5000;
+    static constexpr int BusyTimeoutMs = 10;
 
     // Opens <dataDir>/profile.sqlite3, creating the folder when it is missing. Throws StoreError
-    // naming the folder when it cannot be created or written.
+    // naming the folder when it cannot be created or written, ProfileInUseError when another game
+    // has the profile.
     static std::unique_ptr<SqliteKeyValueStore> OpenInDirectory(const std::filesystem::path& dataDir);
 
     // Opens the store file at path (created when missing), or a store in memory for ":memory:".
@@ -57,6 +73,10 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void WriteBatch(std::span<const StoreWrite> writes) override;
+
+    // Copies the log into the file and empties it; false when that could not be done now.
+    bool Checkpoint();
 
 private:
     struct StatementDeleter {
@@ -71,6 +91,9 @@ private:
     Statement Prepare(const char* sql);
     void PrepareStatements();
     void RunWrite(sqlite3_stmt* statement, std::string_view key, const char* what);
+    void Write(const StoreWrite& write);
+    void WriteBatchOnce(std::span<const StoreWrite> writes);
+    [[noreturn]] void Fail(int rc, const std::string& what);
 
     std::string _path;
     std::string _movedTo;
@@ -80,6 +103,10 @@ private:
     Statement _upsert;
     Statement _delete;
     Statement _deleteAll;
+    Statement _begin;
+    Statement _commit;
+    Statement _rollback;
+    std::unique_ptr<ProfileLock> _lock;
 };
 
 } // namespace engine

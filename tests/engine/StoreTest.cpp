@@ -479,20 +479,159 @@ TEST_F(PlayerPrefsFacade, ObserverSeesEachWriteAfterItIsStored) {
     EXPECT_EQ(writes[1].stringValue, "1\0\0"s);
 }
 
-TEST_F(PlayerPrefsFacade, FailingStoreAnswersDefaultsLogsAndReportsNoWrite) {
+TEST_F(PlayerPrefsFacade, UnreadableStoreAnswersDefaultsAndLogs) {
     PlayerPrefs::Install(std::make_unique<FailingStore>());
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", 3), 3);
     EXPECT_EQ(PlayerPrefs::GetString("PlayerCharacter", "d"), "d");
     EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
-    PlayerPrefs::SetInt("Coins", 10);
-    PlayerPrefs::SetString("PlayerCharacter", "1");
-    EXPECT_TRUE(writes.empty()) << "a write that did not happen is not reported";
-    ASSERT_EQ(log.lines.size(), 5u);
+    ASSERT_EQ(log.lines.size(), 3u);
     for (const auto& line : log.lines) {
         EXPECT_EQ(line.level, LogLevel::Error);
         EXPECT_NE(line.text.find("disk gone"), std::string::npos) << line.text;
     }
-    EXPECT_NE(log.lines[3].text.find("Coins"), std::string::npos) << log.lines[3].text;
+    EXPECT_NE(log.lines[0].text.find("Coins"), std::string::npos) << log.lines[0].text;
+}
+
+// A store in memory that refuses every write while `refusal` is set, as a full disk or another
+// program's lock would; reads go on working, as they do in both cases. Counts what reaches it.
+class RefusingStore final : public IKeyValueStore {
+public:
+    std::optional<StoreFailure> refusal;
+    int batches = 0;
+    std::vector<std::string> landed;  // keys, in the order they reached the store
+
+    bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+    std::optional<int> FindInt(std::string_view key) override { return _inner.FindInt(key); }
+    std::optional<std::string> FindString(std::string_view key) override { return _inner.FindString(key); }
+    void SetInt(std::string_view key, int value) override {
+        Refuse();
+        _inner.SetInt(key, value);
+        landed.emplace_back(key);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Refuse();
+        _inner.SetString(key, value);
+        landed.emplace_back(key);
+    }
+    void DeleteKey(std::string_view key) override {
+        Refuse();
+        _inner.DeleteKey(key);
+    }
+    void DeleteAll() override {
+        Refuse();
+        _inner.DeleteAll();
+    }
+    void WriteBatch(std::span<const StoreWrite> writes) override {
+        Refuse();
+        ++batches;
+        IKeyValueStore::WriteBatch(writes);
+    }
+
+private:
+    void Refuse() {
+        if (refusal) throw StoreError("refused", *refusal);
+    }
+    MemoryKeyValueStore _inner;
+};
+
+class PlayerPrefsRefused : public PlayerPrefsFacade, public ::testing::WithParamInterface<StoreFailure> {
+protected:
+    void SetUp() override {
+        PlayerPrefsFacade::SetUp();
+        auto owned = std::make_unique<RefusingStore>();
+        store = owned.get();
+        PlayerPrefs::Install(std::move(owned));
+    }
+    RefusingStore* store = nullptr;
+};
+
+TEST_P(PlayerPrefsRefused, WritesAreKeptReadBackAndLandTogetherOnceTheStoreTakesThem) {
+    PlayerPrefs::SetInt("Coins", 5);
+    store->refusal = GetParam();
+
+    PlayerPrefs::SetInt("Coins", 7);
+    PlayerPrefs::SetString("PlayerCharacter", "1\0"s);
+    PlayerPrefs::SetInt("Coins", 9);
+    PlayerPrefs::SetInt("FreeCoin", 1);
+    EXPECT_EQ(PlayerPrefs::PendingWriteCount(), 3u) << "a key waits once, with its last value";
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), GetParam());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9) << "reads see the kept writes";
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerCharacter"), "1\0"s);
+    EXPECT_TRUE(PlayerPrefs::HasKey("FreeCoin"));
+    EXPECT_EQ(store->FindInt("Coins"), 5);
+    EXPECT_EQ(writes.size(), 5u) << "every accepted write is reported once, when accepted";
+
+    EXPECT_FALSE(PlayerPrefs::RetryPendingWrites());
+    EXPECT_FALSE(PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(log.lines.size(), 1u) << "one line when saving stops, none per retry";
+
+    store->refusal.reset();
+    EXPECT_TRUE(PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(store->batches, 1) << "the kept writes land in one batch";
+    EXPECT_EQ(store->landed, (std::vector<std::string>{"Coins", "Coins", "PlayerCharacter", "FreeCoin"}));
+    EXPECT_EQ(store->FindInt("Coins"), 9);
+    EXPECT_EQ(store->FindString("PlayerCharacter"), "1\0"s);
+    EXPECT_EQ(PlayerPrefs::PendingWriteCount(), 0u);
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), std::nullopt);
+
+    PlayerPrefs::SetInt("Coins", 10);
+    EXPECT_EQ(store->FindInt("Coins"), 10) << "with nothing waiting, a write goes straight to the store";
+}
+
+TEST_P(PlayerPrefsRefused, AWriteBehindKeptOnesWaitsItsTurnEvenWhenTheStoreWouldTakeIt) {
+    store->refusal = GetParam();
+    PlayerPrefs::SetInt("Coins", 1);
+    store->refusal.reset();
+    PlayerPrefs::SetInt("Score_best", 4);
+    EXPECT_FALSE(store->HasKey("Score_best")) << "it would land before the older write";
+    EXPECT_TRUE(PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(store->landed, (std::vector<std::string>{"Coins", "Score_best"}));
+}
+
+TEST_P(PlayerPrefsRefused, ARefusedPurchaseIsUndoneAndNeverStoredLater) {
+    PlayerPrefs::SetInt("Coins", 100);
+    store->refusal = GetParam();
+
+    PlayerPrefs::BeginPurchase();
+    PlayerPrefs::SetInt("Coins", 40);
+    PlayerPrefs::SetString("PlayerCharacter", "11"s);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 40) << "the purchase reads its own writes";
+    EXPECT_FALSE(PlayerPrefs::CommitPurchase());
+
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 100);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerCharacter"));
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), GetParam()) << "the player is told saving is held back";
+    EXPECT_TRUE(writes.size() == 1u) << "the purchase's writes are not reported";
+
+    store->refusal.reset();
+    EXPECT_TRUE(PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(PlayerPrefs::SaveProblem(), std::nullopt) << "the retry found the store working again";
+    EXPECT_EQ(store->FindInt("Coins"), 100);
+    EXPECT_FALSE(store->HasKey("PlayerCharacter"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PlayerPrefsRefused, ::testing::Values(StoreFailure::DiskFull, StoreFailure::Locked),
+                         [](const auto& info) { return info.param == StoreFailure::DiskFull ? "DiskFull" : "Locked"; });
+
+TEST_F(PlayerPrefsFacade, APurchaseLandsWithWhatWaitedBeforeItInOneBatch) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    PlayerPrefs::Install(std::move(owned));
+    store->refusal = StoreFailure::Locked;
+    PlayerPrefs::SetInt("Coins", 100);
+    store->refusal.reset();
+
+    PlayerPrefs::BeginPurchase();
+    PlayerPrefs::SetString("PlayerCharacter", "11"s);
+    PlayerPrefs::SetInt("Coins", 60);
+    EXPECT_TRUE(PlayerPrefs::CommitPurchase());
+
+    EXPECT_EQ(store->batches, 1);
+    EXPECT_EQ(store->FindInt("Coins"), 60);
+    EXPECT_EQ(store->FindString("PlayerCharacter"), "11"s);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[1].key, "PlayerCharacter") << "reported when it commits, in its order";
+    EXPECT_EQ(writes[2].intValue, 60);
 }
 
 TEST_F(PlayerPrefsFacade, UseWithoutAStoreIsAProgrammingError) {

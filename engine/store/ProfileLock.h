@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "engine/store/StoreError.h"
+
+namespace engine {
+
+// Raised when another running game has the profile: the message is the one the player sees,
+// "profile DIR is in use by another Quorvane (pid N)".
+class ProfileInUseError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// One game per profile. Held on "<data dir>/profile.lock" (an exclusive flock, taken without waiting,
+// with the holder's pid written inside) for as long as this object lives; the system lets go of it
+// when the process ends, however it ends, so a killed game never leaves its profile locked.
+class ProfileLock {
+public:
+    static constexpr const char* FileName = "profile.lock";
+
+    // Takes the lock or throws ProfileInUseError naming the holder's pid (StoreError when the lock
+    // file cannot be made at all).
+    static std::unique_ptr<ProfileLock> Acquire(const std::filesystem::path& dataDir);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+private:
+    explicit ProfileLock(int fd) : _fd(fd) {}
+    int _fd;
+};
+
+} // namespace engine
