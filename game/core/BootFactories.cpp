@@ -1,10 +1,12 @@
 #include "game/core/BootFactories.h"
 
+#include "engine/scene/Scene.h"
 #include "game/ads/AdMobController.h"
 #include "game/character/CharacterBoot.h"
 #include "game/level/LevelBoot.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "game/ui/SaveStatusBanner.h"
 
 namespace Quorvane::GameCore {
 
@@ -18,6 +20,8 @@ BootFactories BootFactories::Game() {
         // The profile makes the ad controller last in its construction, through this factory.
         PlayerProfile::Profile::SetAdControllerFactory([]() -> IAdController* { return AdMobController::CreateForProfile(); });
         PlayerProfile::Profile::Instance();
+        // The store's frame pump and its notice on screen come with the profile they keep.
+        if (engine::Scene::HasActive()) UI::SaveStatusBanner::Create(engine::Scene::Active());
     };
     factories.gameAnalytics = [] { Analytics::GameAnalytics::Instance(); };
     return factories;

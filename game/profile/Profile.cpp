@@ -246,6 +246,21 @@ void Profile::StartGameEventCallback(StartGameFadeScreenEventData) {
     Post(ShowScoreUIEventData(_scoreProfile.GetCurrentScore()));
 }
 
+bool Profile::PayFor(int32_t cost, const std::function<void()>& goods) {
+    PlayerPrefs::BeginPurchase();
+    try {
+        if (goods) goods();
+        // Through the bus like every coin change, so whoever counts coins sees this one too.
+        Post(CoinEventData(-cost));
+    } catch (...) {
+        PlayerPrefs::AbandonPurchase();
+        throw;
+    }
+    if (PlayerPrefs::CommitPurchase()) return true;
+    Post(ShowCoinsUIEventData(_coinsProfile.GetCurrentPlayerCoins()));
+    return false;
+}
+
 void Profile::CoinEventCallback(CoinEventData data) {
     _coinsProfile.ChangeCoinValue(data.value);
     Post(ShowCoinsUIEventData(_coinsProfile.GetCurrentPlayerCoins()));

@@ -79,6 +79,10 @@ public:
     void SetGameSettings(GameSettings setting);
 
     bool CheckCanBuy(int32_t cost) const { return _coinsProfile.CheckSpendCost(cost); }
+    // Charges `cost` for what `goods` writes (nothing for a continue): the purse change and the goods
+    // are stored together, at once, or not at all. False when the store refused them; then nothing
+    // was charged or granted and the purse shows what it holds. The caller checks CheckCanBuy first.
+    bool PayFor(int32_t cost, const std::function<void()>& goods = {});
     int32_t GetRestarCoinCost() const { return CoinsProfileModule::GetRestartCost(_scoreProfile.GetCurrentScore()); }
 
     void GetBestScore(bool onStart);

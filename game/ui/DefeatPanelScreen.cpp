@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CoinEventData.h"
 #include "game/core/events/NoCoinPopupEventData.h"
 #include "game/core/events/PLayAdvertismentEventData.h"
 #include "game/core/events/PlayerSoundEffectsEventData.h"
@@ -66,14 +65,17 @@ void DefeatPanelScreen::CheckCanSeeAds() {
 void DefeatPanelScreen::PlayForCoin() {
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Click));
     // The price charged is the one shown: read when the panel last got its record.
-    if (Profile::Instance().CheckCanBuy(_currentCost)) {
-        Post(CoinEventData(-_currentCost));
-        Analytics::GameAnalytics::Instance().PlayerRestartLevelForCoins(_currentCost);
-        Post(RestartEventData{});
-        Post(DefeatPanelEventData{});
-    } else {
+    Profile& profile = Profile::Instance();
+    if (!profile.CheckCanBuy(_currentCost)) {
         Post(NoCoinPopupEventData{});
+        return;
     }
+    // No continue that is not paid for: when the store refuses the price, the run stays over and the
+    // save notice on screen says why.
+    if (!profile.PayFor(_currentCost)) return;
+    Analytics::GameAnalytics::Instance().PlayerRestartLevelForCoins(_currentCost);
+    Post(RestartEventData{});
+    Post(DefeatPanelEventData{});
 }
 
 void DefeatPanelScreen::PlayForAds() { Post(PLayAdvertismentEventData(ADSType::AdToReward)); }

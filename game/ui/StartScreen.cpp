@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CoinEventData.h"
 #include "game/core/events/NoCoinPopupEventData.h"
 #include "game/core/events/PlayerSoundEffectsEventData.h"
 #include "game/core/events/RemoveAllLevelEventData.h"
@@ -89,14 +88,15 @@ void StartScreen::ChangeCharacter(CharacterChangeEventData data) {
 void StartScreen::UnlockCharacter(UnlockCharacterEventData) {
     Profile& profile = Profile::Instance();
     const int32_t cost = _characterImageData ? _characterImageData->GetCharacterCostByIndex(_currentCharacterIndex) : 0;
-    if (profile.CheckCanBuy(cost)) {
-        profile.CharacterUnlock(_currentCharacterIndex);
-        Post(CoinEventData(-cost));
-        Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Unlock));
-        CharacterImageSwitch();
-    } else {
+    if (!profile.CheckCanBuy(cost)) {
         Post(NoCoinPopupEventData{});
+        return;
     }
+    // The character and its price are stored together or not at all; a refusal shows the save notice.
+    const int32_t index = _currentCharacterIndex;
+    if (!profile.PayFor(cost, [&profile, index] { profile.CharacterUnlock(index); })) return;
+    Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Unlock));
+    CharacterImageSwitch();
 }
 
 void StartScreen::ScreenOpenAction(StartScreenEventData data) {

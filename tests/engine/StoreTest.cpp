@@ -22,6 +22,7 @@
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "tests/engine/RefusingStoreFixture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -492,47 +493,7 @@ TEST_F(PlayerPrefsFacade, UnreadableStoreAnswersDefaultsAndLogs) {
     EXPECT_NE(log.lines[0].text.find("Coins"), std::string::npos) << log.lines[0].text;
 }
 
-// A store in memory that refuses every write while `refusal` is set, as a full disk or another
-// program's lock would; reads go on working, as they do in both cases. Counts what reaches it.
-class RefusingStore final : public IKeyValueStore {
-public:
-    std::optional<StoreFailure> refusal;
-    int batches = 0;
-    std::vector<std::string> landed;  // keys, in the order they reached the store
-
-    bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
-    std::optional<int> FindInt(std::string_view key) override { return _inner.FindInt(key); }
-    std::optional<std::string> FindString(std::string_view key) override { return _inner.FindString(key); }
-    void SetInt(std::string_view key, int value) override {
-        Refuse();
-        _inner.SetInt(key, value);
-        landed.emplace_back(key);
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        Refuse();
-        _inner.SetString(key, value);
-        landed.emplace_back(key);
-    }
-    void DeleteKey(std::string_view key) override {
-        Refuse();
-        _inner.DeleteKey(key);
-    }
-    void DeleteAll() override {
-        Refuse();
-        _inner.DeleteAll();
-    }
-    void WriteBatch(std::span<const StoreWrite> writes) override {
-        Refuse();
-        ++batches;
-        IKeyValueStore::WriteBatch(writes);
-    }
-
-private:
-    void Refuse() {
-        if (refusal) throw StoreError("refused", *refusal);
-    }
-    MemoryKeyValueStore _inner;
-};
+using storetest::RefusingStore;
 
 class PlayerPrefsRefused : public PlayerPrefsFacade, public ::testing::WithParamInterface<StoreFailure> {
 protected:

@@ -15,6 +15,7 @@
 #include "game/profile/CoinsProfileModule.h"
 #include "game/ui/DefeatPanelScreen.h"
 #include "game/ui/NoCoinsPanelScreen.h"
+#include "tests/engine/RefusingStoreFixture.h"
 #include "tests/game/UiMenuFixture.h"
 
 using namespace Quorvane;
@@ -135,6 +136,38 @@ TEST_F(UiDefeatPanelTest, ContinuingWithExactlyTheCostLeavesNoCoinsAndClosesTheP
     EXPECT_FALSE(panel->IsOpen());
     ASSERT_FALSE(analytics->Events().empty());
     EXPECT_EQ(analytics->Events().front(), "coin_restart_level_" + std::to_string(cost));
+}
+
+// A continue is granted only once its price is stored: a store that refuses the write (full disk,
+// another program's lock) keeps the run over and the coins where they were, now and after it recovers.
+TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
+    auto owned = std::make_unique<storetest::RefusingStore>();
+    storetest::RefusingStore* store = owned.get();
+    engine::PlayerPrefs::Install(std::move(owned));
+    UI::DefeatPanelScreen* panel = MakePanel();
+    const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
+    Post(CoinEventData(cost + 5));
+    Post(DefeatPanelEventData{});
+
+    store->refusal = engine::StoreFailure::DiskFull;
+    posts.clear();
+    analytics->ClearEvents();
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
+    EXPECT_EQ(posts, (Lines{kClick, R"(CoinEventData {"value":)" + std::to_string(-cost) + "}", R"(ShowCoinsUIEventData {"coins":5})",
+                            R"(ShowCoinsUIEventData {"coins":)" + std::to_string(cost + 5) + "}"}))
+        << "no RestartEventData: the run is not continued";
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_EQ(Coins(), cost + 5);
+    EXPECT_TRUE(analytics->Events().empty());
+
+    store->refusal.reset();
+    EXPECT_TRUE(engine::PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(store->FindInt("Coins"), cost + 5) << "the refused price is not charged later either";
+
+    posts.clear();
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
+    EXPECT_EQ(Count("RestartEventData"), 1) << "once saving works, the continue is sold as before";
+    EXPECT_EQ(store->FindInt("Coins"), 5);
 }
 
 TEST_F(UiDefeatPanelTest, ContinuingWithTooFewCoinsOpensThePopupAndKeepsThePanel) {

@@ -17,6 +17,7 @@
 #include "game/core/events/StartScreenEventData.h"
 #include "game/ui/CharacterImageData.h"
 #include "game/ui/StartScreen.h"
+#include "tests/engine/RefusingStoreFixture.h"
 #include "tests/game/UiMenuFixture.h"
 
 using namespace Quorvane;
@@ -160,6 +161,33 @@ TEST_F(UiShopTest, BuyingWithExactlyTheCoinsLeavesNoneAndOffersPlay) {
     EXPECT_EQ(analytics->Events(), (Lines{"unlock_character_Pharaon"}));
     EXPECT_EQ(shop->CurrentCharacterIndex(), 3);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("LastIndex")) << "the choice is stored when the screen closes, not on a purchase";
+}
+
+TEST_F(UiShopTest, ACharacterWhosePriceCannotBeStoredIsNeitherChargedNorGiven) {
+    auto owned = std::make_unique<storetest::RefusingStore>();
+    storetest::RefusingStore* store = owned.get();
+    engine::PlayerPrefs::Install(std::move(owned));
+    MakeShop();
+    Post(StartScreenEventData(ObjectStatus::Enable));
+    Post(CoinEventData(300));
+    for (int i = 0; i < 3; ++i) Post(CharacterChangeEventData(ButtonDirection::Right));
+
+    store->refusal = engine::StoreFailure::Locked;
+    posts.clear();
+    Press("BuyCharacterButton");
+    EXPECT_EQ(Count(R"(PlayerSoundEffectsEventData {"soundEffects":"Unlock"})"), 0);
+    EXPECT_EQ(Coins(), 300);
+    EXPECT_FALSE(profile().CheckCharacter(3));
+    EXPECT_EQ(Display(), Locked(3));
+
+    store->refusal.reset();
+    EXPECT_TRUE(engine::PlayerPrefs::RetryPendingWrites());
+    EXPECT_EQ(store->FindInt("Coins"), 300);
+    const int batches = store->batches;
+    Press("BuyCharacterButton");
+    EXPECT_EQ(store->FindInt("Coins"), 0);
+    EXPECT_TRUE(profile().CheckCharacter(3)) << "bought once saving works, price and character together";
+    EXPECT_EQ(store->batches, batches + 1);
 }
 
 TEST_F(UiShopTest, BuyingWithTooFewCoinsOpensThePopupAndChangesNothing) {

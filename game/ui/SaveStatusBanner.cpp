@@ -1,0 +1,73 @@
+#include "game/ui/SaveStatusBanner.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace Quorvane::UI {
+
+namespace {
+
+engine::Text& AddLine(engine::Scene& scene, engine::GameObject& panel, const char* name, float top, float height,
+                      float fontSize, engine::Color colour) {
+    engine::GameObject* line = scene.CreateGameObject(name, &panel.transform());
+    line->AddComponent<engine::UiRect>()->Stretch(24, top, 24, 110 - top - height);
+    auto* text = line->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetColor(colour);
+    return *text;
+}
+
+} // namespace
+
+SaveStatusBanner& SaveStatusBanner::Create(engine::Scene& scene) {
+    engine::GameObject* root = scene.CreateGameObject("SaveStatus");
+    root->AddComponent<engine::Canvas>()->SetSortingOrder(SortingOrder);
+
+    // Below the score panel, clear of the buttons at the bottom of every screen.
+    engine::GameObject* panel = scene.CreateGameObject("SaveStatusPanel", &root->transform());
+    panel->AddComponent<engine::UiRect>()->Place({0.5f, 0}, {680, 110}, {0, 168}, {0.5f, 0});
+    auto* backdrop = panel->AddComponent<engine::Image>();
+    backdrop->SetColor({0.55f, 0.08f, 0.10f, 0.92f});
+    backdrop->SetCornerRadius(24);
+    // A notice, not a button: taps go to whatever is under it.
+    backdrop->SetRaycastTarget(false);
+    AddLine(scene, *panel, "SaveStatusTitle", 12, 46, 34, {1, 1, 1, 1}).SetText(Title);
+    engine::Text& detail = AddLine(scene, *panel, "SaveStatusDetail", 60, 38, 24, {1, 0.88f, 0.80f, 1});
+    panel->SetActive(false);
+
+    auto* banner = root->AddComponent<SaveStatusBanner>();
+    banner->_panel = panel;
+    banner->_detail = &detail;
+    return *banner;
+}
+
+const char* SaveStatusBanner::Explanation(engine::StoreFailure failure) {
+    switch (failure) {
+        case engine::StoreFailure::DiskFull: return "The device is full. Free some space to save.";
+        case engine::StoreFailure::Locked: return "Another program is using your profile.";
+        case engine::StoreFailure::Other: break;
+    }
+    return "It is kept and saved once saving works.";
+}
+
+void SaveStatusBanner::Update() {
+    if (!engine::PlayerPrefs::IsInstalled()) return;
+    if (engine::PlayerPrefs::PendingWriteCount() > 0) engine::PlayerPrefs::RetryPendingWrites();
+    const std::optional<engine::StoreFailure> problem = engine::PlayerPrefs::SaveProblem();
+    if (problem == _shown) return;
+    _shown = problem;
+    if (engine::Text* detail = _detail.Get(); detail && problem) detail->SetText(Explanation(*problem));
+    if (engine::GameObject* panel = _panel.Get()) panel->SetActive(problem.has_value());
+}
+
+bool SaveStatusBanner::IsShown() const {
+    const engine::GameObject* panel = _panel.Get();
+    return panel && panel->activeSelf();
+}
+
+} // namespace Quorvane::UI
