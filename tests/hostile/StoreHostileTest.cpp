@@ -286,13 +286,15 @@ std::vector<std::string> Game(const fs::path& data, const char* seconds) {
 TEST(TwoGames, TheSecondOnAProfileInUseSaysWhoHasItAndExits) {
     const fs::path dir = MakeTempDir("quorvane-two");
     const fs::path data = dir / "data";
-    const pid_t first = Spawn(Game(data, "100000"), dir / "first.log");
+    const pid_t first = Spawn(Game(data, "86400"), dir / "first.log");
     ASSERT_GT(first, 0);
     // The first game has the profile once its pid is in the lock file.
     const std::string expectedPid = std::to_string(first) + "\n";
     for (auto deadline = std::chrono::steady_clock::now() + 20s;
-         ReadFile(data / engine::ProfileLock::FileName) != expectedPid && std::chrono::steady_clock::now() < deadline;)
+         ReadFile(data / engine::ProfileLock::FileName) != expectedPid && std::chrono::steady_clock::now() < deadline;) {
+        ASSERT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the first game ended early: " << ReadFile(dir / "first.log");
         std::this_thread::sleep_for(10ms);
+    }
     ASSERT_EQ(ReadFile(data / engine::ProfileLock::FileName), expectedPid) << ReadFile(dir / "first.log");
 
     const int second = Wait(Spawn(Game(data, "1"), dir / "second.log"));
