@@ -17,6 +17,9 @@ struct AppOptions {
     std::string dataDir;
     std::string contentDir;
     std::string screenshotPath;
+    // Draw through an OpenGL ES 3 context even where desktop GL is there: the phone's and the
+    // browser's shaders, on a desktop.
+    bool gles = false;
     bool checkContent = false;
     std::string adsSettings;
     std::vector<std::string> timeServers;

@@ -259,6 +259,7 @@ int GameApp::SaveHeadlessScreenshot() {
     window.offscreen = true;
     window.audio = false;
     window.vsync = false;
+    window.gles = _options.gles;
     window.screenshotPath = _options.screenshotPath;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
     const engine::Vector2 screen = engine::Canvas::ScreenSize();
@@ -281,6 +282,7 @@ int GameApp::SaveHeadlessScreenshot() {
 int GameApp::RunWindowed() {
 #ifdef QUORVANE_HAS_WINDOW
     platform::WindowOptions window;
+    window.gles = _options.gles;
     window.screenshotPath = _options.screenshotPath;
     // --seconds counts game time, which the window does not keep: the game says when it is over.
     if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };

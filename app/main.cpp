@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Where the profile store and the analytics log live");
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame as PNG");
+    cli.add_flag("--gles", options.gles, "Draw through an OpenGL ES 3 context (the phone's and browser's shaders)");
     cli.add_flag("--check-content", options.checkContent, "Check the content and exit");
     cli.add_flag("--showcase", options.showcase, "Show the tower and your character under a camera you swing with the pointer");
     cli.add_option("--ads", options.adsSettings, "Local ad network behaviour, e.g. fill=1,latency=0.5");

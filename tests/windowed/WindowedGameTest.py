@@ -4,9 +4,11 @@ load screen's start button, sound through SDL's disk driver.
 
 Passes when the click started a run (the trace holds StartGameFadeScreenEventData, and no script
 was given, so only the click can have posted it), the screenshot of the last frame is a picture
-rather than a blank, and the disk audio file holds sound that was played.
+rather than a blank, and the disk audio file holds sound that was played. With --gles the game asks
+SDL for an OpenGL ES 3 context (Mesa gives one under Xvfb), the phone's and the browser's path, and
+the run must say it drew through it.
 
-Usage: WindowedGameTest.py GAME [--keep DIR]
+Usage: WindowedGameTest.py GAME [--gles] [--keep DIR]
 Exits 77 (skipped) when xvfb-run or xdotool is missing.
 """
 import argparse
@@ -142,7 +144,7 @@ def xdotool(*args, timeout=30):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
-def inside_x(game, work):
+def inside_x(game, work, gles):
     """Runs under xvfb-run: starts the game, clicks, waits for it to end."""
     env = dict(os.environ)
     env["SDL_AUDIODRIVER"] = "disk"
@@ -155,7 +157,7 @@ def inside_x(game, work):
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     command = [game, "--seconds", str(GAME_SECONDS), "--seed", "7", "--offline",
                "--data-dir", os.path.join(work, "data"), "--trace", os.path.join(work, "trace.jsonl"),
-               "--screenshot", os.path.join(work, "last-frame.png")]
+               "--screenshot", os.path.join(work, "last-frame.png")] + (["--gles"] if gles else [])
     with open(os.path.join(work, "game.log"), "w", encoding="utf-8") as log:
         game_process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
         try:
@@ -186,11 +188,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
     parser.add_argument("--keep", help="keep the run's files in this folder")
+    parser.add_argument("--gles", action="store_true", help="draw through an OpenGL ES 3 context")
     parser.add_argument("--inside-x", help=argparse.SUPPRESS)
     args = parser.parse_args()
 
     if args.inside_x:
-        return inside_x(args.game, args.inside_x)
+        return inside_x(args.game, args.inside_x, args.gles)
 
     for tool in ("xvfb-run", "xdotool", "xauth"):
         if shutil.which(tool) is None:
@@ -205,18 +208,25 @@ def main():
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         inner = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
-                                sys.executable, os.path.abspath(__file__), args.game, "--inside-x", work],
+                                sys.executable, os.path.abspath(__file__), args.game, "--inside-x", work]
+                               + (["--gles"] if args.gles else []),
                                env=env, timeout=GAME_SECONDS * 10 + 120)
         log_path = os.path.join(work, "game.log")
+        log = ""
         if os.path.exists(log_path):
             with open(log_path, encoding="utf-8", errors="replace") as f:
-                sys.stdout.write(f.read())
+                log = f.read()
+                sys.stdout.write(log)
         if inner.returncode != 0:
             fail(f"the windowed run failed (exit {inner.returncode})")
+        # The front end names the context it drew with: "..., GL ES 3" or "..., GL 3.3 core".
+        context = "GL ES 3" if args.gles else "GL 3.3 core"
+        if f", {context}" not in log:
+            fail(f"the game did not draw through {context}")
         taps = check_trace(os.path.join(work, "trace.jsonl"))
         colours = check_screenshot(os.path.join(work, "last-frame.png"))
         loud, peak = check_audio(os.path.join(work, "audio.raw"))
-        print(f"ok: the click started a run ({taps} taps after it), the last frame has {colours} colours in a "
+        print(f"ok ({context}): the click started a run ({taps} taps after it), the last frame has {colours} colours in a "
               f"sample, {loud} audio samples above the noise floor (peak {peak})")
         return 0
     finally:
