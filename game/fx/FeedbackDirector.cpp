@@ -213,7 +213,7 @@ void FeedbackDirector::Paint(engine::ICanvas2D& canvas) {
             const float k = Clamp01((now - _hitAt) / 0.5);
             const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(now - _hitAt) * 5.0f);
             const float r = (130 - 50 * EaseOut(k)) * unit;
-            canvas.FillRoundedRect({x - r, y - r, 2 * r, 2 * r}, r, {1, 0.35f, 0.25f, 0.22f + 0.12f * pulse}, 28 * unit);
+            canvas.FillRoundedRect({x - r, y - r, 2 * r, 2 * r}, r, {1, 0.4f, 0.3f, 0.16f + 0.1f * pulse}, 30 * unit);
         }
         // The blow itself: a white flash going red as it fades.
         const float flash = 1 - Clamp01((now - _hitAt) / kFlashSeconds);

@@ -39,15 +39,16 @@ float HorizontalSpeed(const CharacterMotion& m) { return std::sqrt(m.velocity.x 
 CharacterPose Run(float phase, float landingSquash) {
     CharacterPose p;
     const float s = std::sin(phase), c = std::cos(phase);
-    p.legLeft = 42 * s;
-    p.legRight = -42 * s;
-    p.armLeft = -0.85f * p.legLeft;
-    p.armRight = -0.85f * p.legRight;
-    p.armSpread = 6;
+    // Big swings: the figures are small on a phone's screen and short of leg.
+    p.legLeft = 55 * s;
+    p.legRight = -55 * s;
+    p.armLeft = -1.2f * p.legLeft;
+    p.armRight = -1.2f * p.legRight;
+    p.armSpread = 10;
     // High where the legs pass each other, low where they are furthest apart (the foot strikes).
-    p.bob = 0.07f * std::fabs(c) - 0.02f;
-    p.squash = (1 + 0.07f * (std::fabs(c) - 0.5f)) * landingSquash;
-    p.lean = 12;
+    p.bob = 0.1f * std::fabs(c) - 0.03f;
+    p.squash = (1 + 0.09f * (std::fabs(c) - 0.5f)) * landingSquash;
+    p.lean = 15;
     p.roll = 4 * s;
     p.nod = -5 + 3 * std::cos(2 * phase);
     return p;
@@ -96,9 +97,11 @@ CharacterPose PoseCharacter(const CharacterMotion& m) {
         float rise = m.hasBody ? std::clamp(m.velocity.y / launch, -1.0f, 1.0f) : 1 - 2 * Clamp01(m.stateTime / 0.76f);
         if (m.stateTime < 0.05f) rise = 1;
         const float up = Smooth((rise + 1) * 0.5f);
-        // The take-off: crouched flat, then stretched tall while rising.
-        const float takeOff = 1 - 0.28f * Clamp01(1 - m.stateTime / 0.09f);
-        p.squash = takeOff * (1 + 0.16f * std::max(0.0f, rise) + 0.05f * std::max(0.0f, -rise));
+        // The take-off: crouched flat for a few frames, then stretched tall while rising.
+        const float stretch = 1 + 0.18f * std::max(0.0f, rise) + 0.05f * std::max(0.0f, -rise);
+        const float t = m.stateTime;
+        if (t < 0.06f) p.squash = 0.7f + 0.08f * t / 0.06f;
+        else p.squash = Mix(0.78f, stretch, Smooth((t - 0.06f) / 0.1f));
         p.legLeft = Mix(-18, -62, up);
         p.legRight = Mix(20, 38, up);
         p.armLeft = Mix(-95, -165, up);
@@ -173,6 +176,23 @@ Affine PoseMatrix(const CharacterPose& p, PartRole role) {
     case PartGroup::Body: break;
     }
     return figure;
+}
+
+Affine ChestPose(float t, bool lid) {
+    t = std::max(0.0f, t);
+    const float hop = t < 0.28f ? 0.16f * std::sin(3.14159265f * t / 0.28f) : 0.0f;
+    // Squashed as it gathers itself, stretched in the hop, a little wobble when it lands.
+    float squash = 1;
+    if (t < 0.06f) squash = 1 - 0.22f * t / 0.06f;
+    else if (t < 0.28f) squash = Mix(0.78f, 1.0f, Smooth((t - 0.06f) / 0.08f)) + 0.08f * std::sin(3.14159265f * (t - 0.06f) / 0.22f);
+    else squash = 1 - 0.06f * std::exp(-(t - 0.28f) * 10) * std::sin((t - 0.28f) * 30);
+    const float k = 1 / std::sqrt(squash);
+    Affine body = Affine::TRS({0, hop, 0}, Quaternion::Identity(), {k, squash, k});
+    if (!lid) return body;
+    // Thrown open past upright, settling back a little.
+    const float open = t < 0.12f ? 0.0f : Smooth((t - 0.12f) / 0.16f);
+    const float angle = 125 * open - 15 * Smooth((t - 0.28f) / 0.2f) * (t > 0.28f ? 1.0f : 0.0f);
+    return body * About({0, 0.21f, 0.32f}, Quaternion::Euler(angle, 0, 0));
 }
 
 float DoorSwing(std::string_view state, float t) {

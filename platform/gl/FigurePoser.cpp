@@ -21,6 +21,7 @@ constexpr float kDustSeconds = 0.45f;
 
 bool IsCharacter(const engine::Animator& a) { return a.FindState("Run") || a.FindState("Move"); }
 bool IsDoor(const engine::Animator& a) { return a.FindState("Open") && a.FindState("Closed"); }
+bool IsChest(const engine::Animator& a) { return a.FindState("OpenChest") != nullptr; }
 
 float Hash01(std::uint32_t x) {
     x ^= x >> 16;
@@ -95,6 +96,7 @@ void FigurePoser::AddFigure(const engine::Animator& animator) {
     Figure f;
     if (IsCharacter(animator)) f.kind = Kind::Character;
     else if (IsDoor(animator)) f.kind = Kind::Door;
+    else if (IsChest(animator)) f.kind = Kind::Chest;
     else return;
     const engine::GameObject& root = animator.gameObject();
     // The knocked-out figure is drawn apart; its own state went back to the default when it was switched off.
@@ -106,6 +108,9 @@ void FigurePoser::AddFigure(const engine::Animator& animator) {
     const engine::Animator::State* state = animator.FindState(animator.CurrentStateName());
     if (f.kind == Kind::Door) {
         f.swing = DoorSwing(animator.CurrentStateName(), animator.StateTime());
+    } else if (f.kind == Kind::Chest) {
+        // Shut, a chest stands still; opening, it plays out from the state's clock.
+        f.swing = animator.IsInState("OpenChest") ? animator.StateTime() : -1.0f;
     } else {
         CharacterMotion& m = f.motion;
         m.state = animator.CurrentStateName();
@@ -148,8 +153,13 @@ Affine FigurePoser::MeshToWorld(const engine::MeshRenderer& mesh) {
     const Affine own = mesh.MeshToWorld();
     const engine::GameObject& go = mesh.gameObject();
     const Figure* f = FigureOf(go);
-    // Door frames stand still; only characters' parts move.
-    if (!f || f->kind != Kind::Character) return own;
+    // Door frames stand still; characters' and opening chests' parts move.
+    if (!f || f->kind == Kind::Door) return own;
+    if (f->kind == Kind::Chest) {
+        if (f->swing < 0) return own;
+        const bool lid = go.name() == "Lid" || go.name() == "Lock";
+        return f->world * ChestPose(f->swing, lid) * f->inverse * own;
+    }
     const Vector3 at = &go == f->root ? Vector3{} : go.transform().localPosition();
     return f->world * PoseMatrix(f->pose, ClassifyPart(go.name(), at)) * f->inverse * own;
 }
@@ -188,8 +198,8 @@ void FigurePoser::AddDust(std::vector<SpriteInstance>& out, const SpriteRegion& 
             const float jitter = Hash01(seed + static_cast<std::uint32_t>(i));
             const float spread = (0.25f + 0.55f * jitter) * std::sqrt(k);
             Vector3 p = origin + Vector3{side * spread, 0.06f + 0.22f * k * (0.5f + jitter), (jitter - 0.5f) * 0.2f};
-            const float size = (0.22f + 0.16f * jitter) * (0.6f + 0.8f * std::sqrt(k));
-            const float alpha = 0.75f * (1 - k) * (1 - k);
+            const float size = (0.3f + 0.2f * jitter) * (0.7f + 0.9f * std::sqrt(k));
+            const float alpha = 0.9f * (1 - k) * (1 - k);
             SpriteInstance s;
             Store3(s.center, p);
             Store3(s.axisX, right * size);
@@ -198,9 +208,10 @@ void FigurePoser::AddDust(std::vector<SpriteInstance>& out, const SpriteRegion& 
             s.uvRect[1] = puff.v0;
             s.uvRect[2] = puff.u1;
             s.uvRect[3] = puff.v1;
-            s.color[0] = 0.95f;
-            s.color[1] = 0.92f;
-            s.color[2] = 0.86f;
+            // Dust of the floor, a shade darker than it, so it shows on the pale boards.
+            s.color[0] = 0.8f;
+            s.color[1] = 0.72f;
+            s.color[2] = 0.62f;
             s.color[3] = alpha;
             s.params[0] = 0.5f;
             s.params[1] = 0;

@@ -46,7 +46,7 @@ public:
     void EndFrame();
 
 private:
-    enum class Kind { Character, Door };
+    enum class Kind { Character, Door, Chest };
     struct Figure {
         const engine::GameObject* root = nullptr;
         const engine::Animator* animator = nullptr;
