@@ -244,7 +244,7 @@ int GameApp::CheckContent() {
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);
-    auto problems = GameCore::LevelContentChecker::Check();
+    auto problems = GameCore::LevelContentChecker::CheckFolder();
     if (problems.empty()) {
         std::printf("content ok: %s\n", engine::ResourcesStore::ContentRoot().string().c_str());
         return 0;

@@ -72,6 +72,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
         r.Read("isTrigger", c.isTrigger);
         r.Read("center", c.center);
         r.Read("size", c.size);
+        if (!(c.size.x > 0 && c.size.y > 0 && c.size.z > 0)) r.Fail("size", "each side of a box is more than 0");
     });
     registry.RegisterComponent<SphereCollider>("SphereCollider", [](SphereCollider& c, FieldReader& r) {
         r.Read("isTrigger", c.isTrigger);

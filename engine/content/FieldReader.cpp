@@ -142,6 +142,7 @@ void FieldReader::Convert(const nlohmann::json& v, Spot spot, int& out) const {
 void FieldReader::Convert(const nlohmann::json& v, Spot spot, float& out) const {
     if (!v.is_number()) Fail(spot, "expected a number");
     out = v.get<float>();
+    if (!std::isfinite(out)) Fail(spot, "the number is beyond the range of a float");
 }
 
 void FieldReader::Convert(const nlohmann::json& v, Spot spot, double& out) const {
@@ -157,11 +158,14 @@ void FieldReader::Convert(const nlohmann::json& v, Spot spot, std::string& out) 
 void FieldReader::Convert(const nlohmann::json& v, Spot spot, Vector2& out) const {
     if (!IsNumberArray(v, 2)) Fail(spot, "expected [x, y]");
     out = {v[0].get<float>(), v[1].get<float>()};
+    if (!std::isfinite(out.x) || !std::isfinite(out.y)) Fail(spot, "a number is beyond the range of a float");
 }
 
 void FieldReader::Convert(const nlohmann::json& v, Spot spot, Vector3& out) const {
     if (!IsNumberArray(v, 3)) Fail(spot, "expected [x, y, z]");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+        Fail(spot, "a number is beyond the range of a float");
 }
 
 void FieldReader::Convert(const nlohmann::json& v, Spot spot, Color& out) const {

@@ -1,5 +1,7 @@
 #include "engine/content/ObjectDescription.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
@@ -20,7 +22,19 @@ Vector3 ReadVector3(const nlohmann::json& object, std::string_view key, Vector3 
     const nlohmann::json& v = *it;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         throw ContentError(file, JoinWhere(where, key), "expected [x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    const Vector3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z))
+        throw ContentError(file, JoinWhere(where, key), "a number is beyond the range of a float");
+    return out;
+}
+
+// A scale of 0 flattens the object and its colliders (a floor nobody stands on) and leaves its
+// placement without an inverse; beyond a thousand it is a typo.
+void CheckScale(Vector3 scale, const std::string& file, const std::string& where) {
+    for (float s : {scale.x, scale.y, scale.z})
+        if (!(std::fabs(s) >= ObjectDescription::MinScale && std::fabs(s) <= ObjectDescription::MaxScale))
+            throw ContentError(file, JoinWhere(where, "scale"),
+                               "each axis is 0.001 to 1000 in size (negative mirrors); 0 flattens the object");
 }
 
 } // namespace
@@ -53,6 +67,7 @@ ObjectDescription ObjectDescription::Parse(const nlohmann::json& value, const st
     d.position = ReadVector3(value, "position", d.position, file, at);
     d.rotation = ReadVector3(value, "rotation", d.rotation, file, at);
     d.scale = ReadVector3(value, "scale", d.scale, file, at);
+    CheckScale(d.scale, file, at);
 
     if (auto it = value.find("components"); it != value.end()) {
         if (!it->is_array()) throw ContentError(file, JoinWhere(at, "components"), "expected an array");

@@ -29,6 +29,10 @@ public:
     static ObjectDescription Parse(const nlohmann::json& value, const std::string& file, std::string where,
                                    const ComponentRegistry& registry, const std::string& fallbackName);
 
+    // Each axis of an authored scale, in magnitude.
+    static constexpr float MinScale = 0.001f;
+    static constexpr float MaxScale = 1000.0f;
+
     std::string name;
     bool active = true;
     Vector3 position{};

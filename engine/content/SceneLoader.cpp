@@ -15,9 +15,12 @@ std::vector<GameObject*> SceneLoader::Load(Scene& scene, const std::filesystem::
     return Build(scene, file, true);
 }
 
-void SceneLoader::Check(Scene& scene, const std::filesystem::path& file) { Build(scene, file, false); }
+void SceneLoader::Check(Scene& scene, const std::filesystem::path& file, const Inspection& inspect) {
+    Build(scene, file, false, inspect);
+}
 
-std::vector<GameObject*> SceneLoader::Build(Scene& scene, const std::filesystem::path& path, bool keep) {
+std::vector<GameObject*> SceneLoader::Build(Scene& scene, const std::filesystem::path& path, bool keep,
+                                            const Inspection& inspect) {
     const std::string file = path.string();
     const ComponentRegistry& registry = ResourcesStore::Registry();
     nlohmann::json doc = ReadContentJson(path, file);
@@ -36,6 +39,7 @@ std::vector<GameObject*> SceneLoader::Build(Scene& scene, const std::filesystem:
     try {
         for (const auto& d : descriptions) builder.Create(d);
         builder.Finish();
+        if (inspect) inspect(builder.roots());
     } catch (...) {
         builder.Abandon();
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -19,10 +20,13 @@ public:
     static std::vector<GameObject*> Load(Scene& scene, const std::filesystem::path& file);
     // For the content checker: builds the file into `scene` and removes it again without running any
     // hook. Throws the ContentError Load would.
-    static void Check(Scene& scene, const std::filesystem::path& file);
+    // `inspect`, when given, sees the roots of the complete, unwoken build before it is removed.
+    using Inspection = std::function<void(const std::vector<GameObject*>& roots)>;
+    static void Check(Scene& scene, const std::filesystem::path& file, const Inspection& inspect = {});
 
 private:
-    static std::vector<GameObject*> Build(Scene& scene, const std::filesystem::path& file, bool keep);
+    static std::vector<GameObject*> Build(Scene& scene, const std::filesystem::path& file, bool keep,
+                                          const Inspection& inspect = {});
 };
 
 } // namespace engine

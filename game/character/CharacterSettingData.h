@@ -14,6 +14,7 @@ public:
     void SetCharacterSpeed(float speed) { _characterSpeed = speed; }
 
     // A speed below 0 would run the character backwards into the wall it just turned at.
+    static constexpr float MaxSpeed = 20.0f;
     static void ReadFields(CharacterSettingData& data, engine::FieldReader& reader);
 
 private:

@@ -24,6 +24,9 @@ engine::Animator* PlayerSkinsData::CreatePlayerSkin(engine::Transform& visual, i
 
 void PlayerSkinsData::ReadFields(PlayerSkinsData& data, engine::FieldReader& reader) {
     reader.ReadRecords("_playerSkins", data._playerSkins);
+    // The first character is owned from the start and always dressed.
+    if (data._playerSkins.empty() || data._playerSkins.front() == nullptr)
+        reader.Fail("_playerSkins", "the list needs a skin for the first character at least");
 }
 
 } // namespace Quorvane::Data

@@ -75,8 +75,9 @@ void CannonProjectile::ReadFields(CannonProjectile& ball, engine::FieldReader& r
     reader.ReadRef("_explosionProjectile", ball._explosionProjectile);
     reader.Read("_timer", ball._timer);
     reader.Read("_force", ball._force);
-    if (!(ball._timer >= 0.0f && std::isfinite(ball._timer))) reader.Fail("_timer", "a time of 0 seconds or more");
-    if (!std::isfinite(ball._force)) reader.Fail("_force", "expected a finite number");
+    if (!(ball._timer >= 0.0f && ball._timer <= 60.0f)) reader.Fail("_timer", "a time of 0 to 60 seconds");
+    // A ball faster than this crosses the player within one physics step and misses.
+    if (!(ball._force > 0.0f && ball._force <= 20.0f)) reader.Fail("_force", "a speed of more than 0, up to 20 units a second");
 }
 
 } // namespace Quorvane::GameCore

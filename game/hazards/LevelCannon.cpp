@@ -1,6 +1,9 @@
 #include "game/hazards/LevelCannon.h"
 
+#include <typeindex>
+
 #include "engine/content/FieldReader.h"
+#include "engine/content/Template.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EventBusHelpers.h"
@@ -80,6 +83,15 @@ void LevelCannon::ResetProjectileInCannon() {
 void LevelCannon::ReadFields(LevelCannon& cannon, engine::FieldReader& reader) {
     ReadTrapFields(cannon, reader);
     reader.ReadTemplate("_projectile", cannon._projectile);
+    // The pool makes balls from the template and drives them by that component; without it a shot
+    // makes an object it cannot fire or take back.
+    if (cannon._projectile) {
+        bool projectile = false;
+        for (const auto& component : cannon._projectile->root().components)
+            projectile = projectile || component.type->type == std::type_index(typeid(CannonProjectile));
+        if (!projectile)
+            reader.Fail("_projectile", "the template \"" + cannon._projectile->name() + "\" has no CannonProjectile on its root");
+    }
 }
 
 } // namespace Quorvane::GameCore

@@ -11,10 +11,17 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/ResourcesStore.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Scene.h"
 #include "game/core/links/FloorLink.h"
 #include "game/core/links/SpawnPointLink.h"
+#include "game/hazards/BombLevelShadowTrap.h"
+#include "game/hazards/LevelCannon.h"
+#include "game/hazards/LevelForcePortal.h"
+#include "game/hazards/TrapData.h"
 #include "game/level/GameLevelInfoData.h"
 #include "game/level/IActivebleLevelObject.h"
 #include "game/level/LevelCartoon.h"
@@ -35,6 +42,9 @@ std::string ContentProblem::ToString() const {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* GameSceneFile = "scene.json";
+constexpr const char* ShowcaseSceneFile = "showcase.json";
 
 constexpr float kMinOffset = 1.0f;
 constexpr float kMaxOffset = 10.0f;
@@ -68,7 +78,7 @@ std::string PathInTemplate(const engine::GameObject& object) {
 
 class Checker {
 public:
-    Checker() : _root(engine::ResourcesStore::ContentRoot()) {}
+    explicit Checker(bool scenesRequired) : _root(engine::ResourcesStore::ContentRoot()), _scenesRequired(scenesRequired) {}
 
     std::vector<ContentProblem> Run() {
         std::error_code ec;
@@ -80,6 +90,9 @@ public:
         LoadRecords();
         CheckLevelData();
         CheckDecor();
+        CheckTraps();
+        CheckScene(GameSceneFile, GameSceneNeeds());
+        CheckScene(ShowcaseSceneFile, ShowcaseSceneNeeds());
         return std::move(_problems);
     }
 
@@ -273,7 +286,97 @@ private:
         }
     }
 
+    // Trap values are read by the trap that draws them: the same record type is a cannon's reload,
+    // a bomb shadow's hold and a portal's push.
+    void CheckTraps() {
+        for (const auto& [t, copy] : _built) {
+            const std::string file = Relative(t->file());
+            CheckTrapValues<LevelCannon>(*copy, file, 0.1f, 60.0f, "a cannon's reload lies within 0.1 to 60 seconds");
+            CheckTrapValues<BombLevelShadowTrap>(*copy, file, 0.0f, 60.0f, "a bomb shadow's hold lies within 0 to 60 seconds");
+            CheckTrapValues<LevelForcePortal>(*copy, file, -50.0f, 50.0f, "a portal's push lies within -50 to 50");
+            std::vector<LevelCannon*> cannons;
+            copy->GetComponentsInChildren(cannons, true);
+            for (LevelCannon* cannon : cannons)
+                if (!cannon->Projectile())
+                    Add(file, PathInTemplate(cannon->gameObject()) + " (LevelCannon)._projectile", "the cannon names no projectile template");
+        }
+    }
+
+    template <class Trap>
+    void CheckTrapValues(engine::GameObject& copy, const std::string& file, float min, float max, const std::string& rule) {
+        std::vector<Trap*> traps;
+        copy.GetComponentsInChildren(traps, true);
+        for (Trap* trap : traps)
+            for (std::size_t i = 0; i < trap->ObjectData().size(); ++i) {
+                Data::TrapData* data = trap->ObjectData()[i];
+                if (!data) continue;
+                const float value = data->GetResultParamsInData().trapValue;
+                if (!(value >= min && value <= max))
+                    Add(RecordFile(*data), "_dataInfo.trapValue",
+                        rule + " (named by " + file + ": " + PathInTemplate(trap->gameObject()) + " (" +
+                            engine::ResourcesStore::Registry().DisplayName(typeid(Trap)) + ")._objectData[" + std::to_string(i) + "])");
+            }
+    }
+
+    // What a scene file must hold besides loading: objects found by name (what scripts, keys and the
+    // bot press; each must take a press) and components found by type.
+    struct SceneNeeds {
+        std::vector<std::string_view> pressable;
+        std::vector<std::string_view> types;
+    };
+
+    static SceneNeeds GameSceneNeeds() {
+        return {{"InputArea", "StartButton", "PlayButton", "SettingButton", "ReturnButton", "PlayForCoinsButton",
+                 "PlayForAdsButton", "FreeCoinButton", "ConfirmTapButton", "BuyCharacterButton", "LeftButton",
+                 "RightButton", "MusicButton", "SoundButton", "ExitButton", "RateButton", "CloseButton"},
+                {"Camera", "Canvas", "PlayerCharacter", "InputAreaHandler", "InternetGameConection", "LoadScreen",
+                 "StartScreen", "DefeatPanelScreen", "NoCoinsPanelScreen", "SettingLayerScreen", "FreeCoinScreenLayer",
+                 "RateUsScreenLayer", "InfoPanelScreen", "StartGameFadeScreen", "AdsFadeScreen", "Score", "ScoreBest",
+                 "Coins", "GameBackgroundMusicHandler", "GameSoundEffectsHandler", "PlayerSoundEffectsHandler"}};
+    }
+
+    static SceneNeeds ShowcaseSceneNeeds() { return {{}, {"Camera", "CameraRotate"}}; }
+
+    void CheckScene(const char* name, const SceneNeeds& needs) {
+        const fs::path path = _root / name;
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            if (_scenesRequired) Add(path.string(), "", "file not found");
+            return;
+        }
+        try {
+            engine::SceneLoader::Check(_scratch, path, [&](const std::vector<engine::GameObject*>& roots) {
+                std::set<std::string> types;
+                std::set<std::string_view> pressable;
+                const engine::ComponentRegistry& registry = engine::ResourcesStore::Registry();
+                std::vector<engine::Transform*> open;
+                for (engine::GameObject* root : roots) open.push_back(&root->transform());
+                while (!open.empty()) {
+                    engine::GameObject& go = open.back()->gameObject();
+                    open.pop_back();
+                    for (engine::Transform* child : go.transform().children()) open.push_back(child);
+                    for (const auto& c : go.components()) {
+                        types.insert(registry.DisplayName(typeid(*c)));
+                        if (dynamic_cast<engine::IPointerClickHandler*>(c.get()) || dynamic_cast<engine::IPointerDownHandler*>(c.get()))
+                            for (std::string_view want : needs.pressable)
+                                if (go.name() == want) pressable.insert(want);
+                    }
+                }
+                for (std::string_view want : needs.pressable)
+                    if (!pressable.count(want))
+                        Add(path.string(), "objects",
+                            "no object named \"" + std::string(want) + "\" that takes a press (scripts, keys and the bot press it)");
+                for (std::string_view want : needs.types)
+                    if (!types.count(std::string(want)))
+                        Add(path.string(), "objects", "no " + std::string(want) + " component; the game needs one");
+            });
+        } catch (const engine::ContentError& e) {
+            Add(e);
+        }
+    }
+
     fs::path _root;
+    bool _scenesRequired;
     // Copies live here, away from the running scene, and go with the checker.
     engine::Scene _scratch;
     std::map<const engine::Template*, engine::GameObject*> _built;
@@ -285,7 +388,12 @@ private:
 } // namespace
 
 std::vector<ContentProblem> LevelContentChecker::Check() {
-    Checker checker;
+    Checker checker(false);
+    return checker.Run();
+}
+
+std::vector<ContentProblem> LevelContentChecker::CheckFolder() {
+    Checker checker(true);
     return checker.Run();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct InputCase {
     int exitCode;
     std::string saying;  // part of stderr
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
