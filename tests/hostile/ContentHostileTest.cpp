@@ -46,13 +46,15 @@ std::string ShippedText(const std::string& file) {
 }
 
 std::vector<ContentCase> Cases() {
-    const std::string reload = "\"trapValue\": 1.8";
+    const auto reload = [](const char* value) {
+        return std::string(R"({"type": "TrapData", "fields": {"_dataInfo": {"trapValue": )") + value + "}}}";
+    };
     const std::string scene = ShippedText("scene.json");
     const std::string showcase = ShippedText("showcase.json");
     return {
-        {"CannonReloadZero", {{"records/Level/CannonReloadShort.json", reload, "\"trapValue\": 0"}},
+        {"CannonReloadZero", {{"records/Level/CannonReloadShort.json", "", reload("0")}},
          "records/Level/CannonReloadShort.json: _dataInfo.trapValue: a cannon's reload lies within 0.1 to 60 seconds"},
-        {"CannonReloadNegative", {{"records/Level/CannonReloadShort.json", reload, "\"trapValue\": -5"}},
+        {"CannonReloadNegative", {{"records/Level/CannonReloadShort.json", "", reload("-5")}},
          "records/Level/CannonReloadShort.json: _dataInfo.trapValue: a cannon's reload"},
         {"PlayerSpeedHuge", {{"records/Characters/PlayerSpeed.json", R"("_characterSpeed": 3.5)", R"("_characterSpeed": 1e30)"}},
          "records/Characters/PlayerSpeed.json: fields._characterSpeed: a speed lies within 0 to 20"},
