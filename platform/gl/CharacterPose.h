@@ -67,7 +67,7 @@ engine::Affine PoseMatrix(const CharacterPose& pose, PartRole role);
 inline constexpr float DoorOpenAngle = 100.0f;
 float DoorSwing(std::string_view state, float stateTime);
 
-// Coin chests: the placement in the chest's space of its lid (and the lock on it) or of the rest,
+// Coin chests: the placement in the chest's space of its lid ("Lid") or of the rest,
 // `seconds` into the "OpenChest" state: it hops, squashes, and the lid flies open on its back hinge.
 engine::Affine ChestPose(float seconds, bool lid);
 

@@ -157,7 +157,7 @@ Affine FigurePoser::MeshToWorld(const engine::MeshRenderer& mesh) {
     if (!f || f->kind == Kind::Door) return own;
     if (f->kind == Kind::Chest) {
         if (f->swing < 0) return own;
-        const bool lid = go.name() == "Lid" || go.name() == "Lock";
+        const bool lid = go.name() == "Lid";
         return f->world * ChestPose(f->swing, lid) * f->inverse * own;
     }
     const Vector3 at = &go == f->root ? Vector3{} : go.transform().localPosition();
