@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "engine/render/RenderList.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -47,7 +49,12 @@ void Animator::EnsureState() {
     Enter(index < 0 ? 0 : index, 0);
 }
 
-void Animator::Awake() { EnsureState(); }
+void Animator::Awake() {
+    EnsureState();
+    scene().renderList().Add(*this);
+}
+
+void Animator::OnDestroy() { scene().renderList().Remove(*this); }
 
 void Animator::OnDisable() {
     // Switched off (a pooled object put away), the controller starts over from its default state

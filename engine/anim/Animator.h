@@ -68,7 +68,9 @@ public:
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
 
+    // Awake also joins the scene's render list (the renderer poses the figure); OnDestroy leaves it.
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void EngineUpdate(float dt) override;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/RenderList.h"
+#include "engine/scene/Scene.h"
+
 namespace engine {
 
 void ParticleSystem::Play() {
@@ -17,6 +20,10 @@ void ParticleSystem::Stop() {
 }
 
 void ParticleSystem::SetDuration(float seconds) { _duration = seconds > 0 ? seconds : _duration; }
+
+void ParticleSystem::Awake() { scene().renderList().Add(*this); }
+
+void ParticleSystem::OnDestroy() { scene().renderList().Remove(*this); }
 
 void ParticleSystem::OnEnable() {
     if (_playOnAwake) Play();

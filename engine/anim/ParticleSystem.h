@@ -23,6 +23,9 @@ public:
     // Seconds into the current cycle.
     float time() const { return _time; }
 
+    // Joins the scene's render list when it wakes, leaves it when destroyed.
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void EngineUpdate(float dt) override;

@@ -10,6 +10,10 @@ namespace engine {
 // (fogEnd <= fogStart switches the fade off).
 class Camera final : public Component {
 public:
+    // Joins the scene's render list when it wakes, leaves it when destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     // Vertical, degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;

@@ -9,6 +9,10 @@ namespace engine {
 // so a scene needs only this one light to look right.
 class Light final : public Component {
 public:
+    // Joins the scene's render list when it wakes, leaves it when destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     Color color{1.0f, 0.97f, 0.9f, 1};
     float intensity = 1.0f;
     Color skyColor{0.62f, 0.72f, 0.9f, 1};

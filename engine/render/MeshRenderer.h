@@ -13,6 +13,10 @@ namespace engine {
 // objects, are not drawn.
 class MeshRenderer final : public Component {
 public:
+    // Joins the scene's render list when it wakes, leaves it when destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     PrimitiveShape shape = PrimitiveShape::Cube;
     Vector3 offset{};
     Vector3 rotation{};

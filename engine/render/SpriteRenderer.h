@@ -12,6 +12,10 @@ namespace engine {
 // sprites fade in and out.
 class SpriteRenderer final : public Component {
 public:
+    // Joins the scene's render list when it wakes, leaves it when destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
     std::string sprite;
     Color color{1, 1, 1, 1};
     // World units; the object's scale applies on top.

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 constexpr double kWakeTolerance = 1e-5;
 } // namespace
 
-Scene::Scene() : _physics(std::make_unique<PhysicsWorld>()) {
+Scene::Scene() : _physics(std::make_unique<PhysicsWorld>()), _renderList(std::make_unique<RenderList>()) {
     LiveScenes().push_back(this);
     _routines.reserve(1024);
     _pendingStarts.reserve(1024);
@@ -46,6 +47,7 @@ Scene::~Scene() {
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) delete *it;
     _objects.clear();
     _physics.reset();
+    _renderList.reset();
     auto& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

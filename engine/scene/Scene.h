@@ -11,6 +11,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class RenderList;
 
 // The one running scene: owns every scene object, runs the frame loop and the timed routines.
 //
@@ -53,6 +54,9 @@ public:
     std::function<void()> drawStage;
 
     PhysicsWorld& physics() { return *_physics; }
+    // The drawing components, for the front end's renderer.
+    RenderList& renderList() { return *_renderList; }
+    const RenderList& renderList() const { return *_renderList; }
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* go : _objects) {
@@ -113,6 +117,7 @@ private:
     std::vector<GameObject*> _scratchTree;
     std::vector<RoutineRecord> _routines;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<RenderList> _renderList;
     RoutineId _nextRoutineId = 1;
     long long _fixedSteps = 0;
     bool _booted = false;

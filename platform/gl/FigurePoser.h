@@ -21,8 +21,8 @@ namespace platform {
 // state) swing their limbs, lean, squash and stretch; doors (an "Open" and a "Closed" state) swing
 // their leaf about its hinge. The scene is never written: poses exist only in the picture.
 //
-// Each frame the renderer calls BeginFrame, then AddFigure for every animator it meets while it
-// walks the scene (an object before its children, as the scene keeps them), asks for the matrices
+// Each frame the renderer calls BeginFrame, then AddFigure for every animator of the scene's render
+// list (all of them before any part is asked about), asks for the matrices
 // of the meshes and sprites, and ends with EndFrame. Nothing is allocated once the lists have grown.
 class FigurePoser {
 public:

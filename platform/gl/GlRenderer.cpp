@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/ViewEffects.h"
 #include "engine/scene/GameObject.h"
@@ -532,27 +533,23 @@ void GlRenderer::Collect(const engine::Scene& scene) {
     _spriteRenderers.clear();
     _poser.BeginFrame(static_cast<float>(engine::Time::time), engine::ViewEffects::Main());
 
-    for (engine::GameObject* go : scene.objects()) {
-        if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
-        const engine::Component* transform = &go->transform();
-        for (const auto& owned : go->components()) {
-            const engine::Component* c = owned.get();
-            if (c == transform || !c->IsEnabled()) continue;
-            if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) {
-                AddMesh(*mesh, _poser.MeshToWorld(*mesh));
-            } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c)) {
-                _spriteRenderers.push_back(sprite);
-            } else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(c)) {
-                if (particles->isPlaying()) _particleSystems.push_back(particles);
-            } else if (auto* camera = dynamic_cast<const engine::Camera*>(c)) {
-                if (!_camera || camera->depth > _camera->depth) _camera = camera;
-            } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
-                if (!_light) _light = light;
-            } else if (auto* animator = dynamic_cast<const engine::Animator*>(c)) {
-                _poser.AddFigure(*animator);
-            }
-        }
-    }
+    const engine::RenderList& list = scene.renderList();
+    auto shown = [](const engine::Component& c) {
+        return c.IsEnabled() && !c.gameObject().IsDestroyed() && c.gameObject().activeInHierarchy();
+    };
+    // Figures first, so that the poser knows every one before it is asked for their parts.
+    for (const engine::Animator* animator : list.animators())
+        if (shown(*animator)) _poser.AddFigure(*animator);
+    for (const engine::MeshRenderer* mesh : list.meshes())
+        if (shown(*mesh)) AddMesh(*mesh, _poser.MeshToWorld(*mesh));
+    for (const engine::SpriteRenderer* sprite : list.sprites())
+        if (shown(*sprite)) _spriteRenderers.push_back(sprite);
+    for (const engine::ParticleSystem* particles : list.particles())
+        if (shown(*particles) && particles->isPlaying()) _particleSystems.push_back(particles);
+    for (const engine::Camera* camera : list.cameras())
+        if (shown(*camera) && (!_camera || camera->depth > _camera->depth)) _camera = camera;
+    for (const engine::Light* light : list.lights())
+        if (shown(*light) && !_light) _light = light;
 
     _poser.ForEachKnockedOutMesh([this](const engine::MeshRenderer& mesh, const engine::Affine& world) { AddMesh(mesh, world); });
     SetupView(_width, _height);

@@ -26,6 +26,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
+class MeshRenderer;
 } // namespace engine
 
 namespace platform {
