@@ -3,7 +3,9 @@
 // those of a climb. Prints one JSON line: when the first frame was presented (CLOCK_MONOTONIC), and
 // the mean and spread of the time from a frame's start to its buffer swap, and the mean time from
 // one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
-// time on.
+// time on. Every so often a frame of the climb is drawn with the renderer's fragment count on; its
+// fragments per screen pixel, pass by pass, join the line (that frame, which waits for its queries,
+// is left out of the times).
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/gl/GlRenderer.h"
 
 namespace {
 
@@ -58,12 +61,29 @@ int main(int argc, char** argv) {
     double intervals = 0;
     std::vector<double> busy;
     busy.reserve(1 << 14);
+    constexpr int kCountEvery = 90;  // measured frames between two counted ones
+    int sinceCount = 0;
+    bool countAsked = false;
+    std::vector<platform::FragmentCount> counts;
+    counts.reserve(256);
     app.SetFramePresentedObserver([&](long long frame, double spent) {
         const long long presented = MonotonicNanoseconds();
         if (frame == 1) firstPresent = presented;
         // Only frames of a run: the tap area is up (the bot's view of it) and the clock runs.
         if (engine::Time::realtimeSinceStartup >= measureFrom && engine::Time::timeScale > 0 && bot &&
             bot->Observer().IsShown(Quorvane::App::GameApp::TapAreaName) && bot->Observer().RunnerShown()) {
+            platform::FragmentCount count;
+            if (platform::GlRenderer::TakeFragmentCount(count)) {
+                counts.push_back(count);
+                countAsked = false;
+                lastPresent = presented;
+                return;
+            }
+            if (!countAsked && ++sinceCount >= kCountEvery) {
+                platform::GlRenderer::CountFragmentsOfNextFrame();
+                countAsked = true;
+                sinceCount = 0;
+            }
             busy.push_back(spent * 1000.0);
             if (lastPresent) intervals += static_cast<double>(presented - lastPresent) / 1e6;
         }
@@ -78,7 +98,22 @@ int main(int argc, char** argv) {
     const double mean = busy.empty() ? 0 : sum / static_cast<double>(busy.size());
     const double median = busy.empty() ? 0 : busy[busy.size() / 2];
     const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
-    std::printf("{\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+    // Per pass: the mean over the counted frames; the whole frame also its largest.
+    double passes[platform::RenderPassCount] = {};
+    double wholeMean = 0, wholeMax = 0;
+    for (const platform::FragmentCount& c : counts) {
+        const double pixels = static_cast<double>(std::max(1LL, c.pixels));
+        for (int i = 0; i < platform::RenderPassCount; ++i)
+            passes[i] += static_cast<double>(c.fragments[i]) / pixels / static_cast<double>(counts.size());
+        const double whole = static_cast<double>(c.Total()) / pixels;
+        wholeMean += whole / static_cast<double>(counts.size());
+        wholeMax = std::max(wholeMax, whole);
+    }
+    std::printf("{\"fragments_counted_frames\": %zu, \"fragments_per_pixel\": %.4f, \"fragments_per_pixel_max\": %.4f, ",
+                counts.size(), wholeMean, wholeMax);
+    for (int i = 0; i < platform::RenderPassCount; ++i)
+        std::printf("\"fragments_%s\": %.4f, ", platform::RenderPassNames[i], passes[i]);
+    std::printf("\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
                 "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
                 firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
                 bot ? bot->Taps() : 0LL, engine::PlayerPrefs::GetInt("Score_best"));

@@ -28,6 +28,14 @@ public:
     Affine MeshToWorld() const {
         return transform().LocalToWorld() * Affine::TRS(offset, Quaternion::Euler(rotation), scale);
     }
+    // Rises (a Transform stamp) whenever MeshToWorld may have changed: the transform chain moved, or
+    // the renderer's own offset, rotation or scale were set to other values since the last call.
+    // Lets the renderer keep what it drew of meshes that stood still (their shadows).
+    std::uint64_t PlacementStamp() const;
+
+private:
+    mutable Vector3 _seenOffset{}, _seenRotation{}, _seenScale{1, 1, 1};
+    mutable std::uint64_t _fieldStamp = 0;
 };
 
 } // namespace engine

@@ -61,6 +61,16 @@ public:
     // so the largest stamp along the parent chain rises whenever the world placement may have changed.
     // Lets caches of world-space values (the physics world's collider bounds) skip the matrix work.
     std::uint64_t changeStamp() const { return _changeStamp; }
+    // The largest stamp along the parent chain: rises whenever the world placement may have changed.
+    std::uint64_t ChainStamp() const {
+        std::uint64_t stamp = _changeStamp;
+        for (const Transform* t = _parent; t; t = t->_parent) stamp = stamp > t->_changeStamp ? stamp : t->_changeStamp;
+        return stamp;
+    }
+    // A fresh stamp from the same counter, for other placements built on a transform (a mesh's own
+    // offset); LatestStamp is the last one handed out.
+    static std::uint64_t NewStamp() { return ++_changeCounter; }
+    static std::uint64_t LatestStamp() { return _changeCounter; }
 
 private:
     void Touch() { _changeStamp = ++_changeCounter; }

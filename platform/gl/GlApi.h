@@ -85,7 +85,12 @@
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                         \
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                 \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                   \
-    X(PFNGLREADPIXELSPROC, glReadPixels)
+    X(PFNGLREADPIXELSPROC, glReadPixels)                                                                   \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                                                                   \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                             \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                   \
+    X(PFNGLENDQUERYPROC, glEndQuery)                                                                       \
+    X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)
 
 namespace platform::gl {
 

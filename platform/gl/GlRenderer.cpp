@@ -101,6 +101,7 @@ void main() {
 const char* kMeshFragment = R"(
 uniform sampler2D uAtlas;
 uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DShadow uMovingShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 in vec3 vWorld;
@@ -113,7 +114,9 @@ out vec4 fragColor;
 float Shadow() {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadowStrength <= 0.0 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, s);
+    // Still casters and moving ones are kept in maps of their own (the still one is redrawn only
+    // when something in it changes); a point is as dark as the darker of the two says.
+    float lit = min(texture(uShadowMap, s), texture(uMovingShadowMap, s));
     return mix(1.0, lit, uShadowStrength);
 }
 void main() {
@@ -140,11 +143,13 @@ layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 10) in vec4 iEmissive;
 uniform mat4 uLightViewProjection;
+uniform float uCasters;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    // Copies that cast no shadow are sent outside the clip volume.
-    gl_Position = iEmissive.w > 0.5 ? uLightViewProjection * vec4(world, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+    // iEmissive.w: 0 casts no shadow, 1 stands still (the kept map), 2 moves (the map of each frame).
+    // Copies not of this pass's kind are sent outside the clip volume.
+    gl_Position = abs(iEmissive.w - uCasters) < 0.5 ? uLightViewProjection * vec4(world, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
@@ -267,6 +272,16 @@ float Unit(std::uint32_t& state) {
     return static_cast<float>(state >> 8) / 16777216.0f;
 }
 
+// Desktop GL's counting query; GL ES knows only whether any sample passed.
+constexpr GLenum kSamplesPassed = 0x8914;
+bool g_countRequested = false;
+bool g_countReady = false;
+FragmentCount g_count;
+
+bool SamePlacement(const engine::Affine& x, const engine::Affine& y) {
+    return std::memcmp(&x.m, &y.m, sizeof(x.m)) == 0 && x.t == y.t;
+}
+
 template <class T>
 Color ColorFieldOf(const T& t, Color fallback) {
     if constexpr (requires { t.color; }) return t.color;
@@ -283,8 +298,11 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {_spriteVao, _emptyVao};
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
+    if (_queries[0]) glDeleteQueries(RenderPassCount, _queries);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    if (_movingShadowFbo) glDeleteFramebuffers(1, &_movingShadowFbo);
+    if (_movingShadowTexture) glDeleteTextures(1, &_movingShadowTexture);
     if (_msaaFbo) glDeleteFramebuffers(1, &_msaaFbo);
     if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
     GLuint rbs[] = {_msaaColor, _msaaDepth, _resolveColor};
@@ -389,28 +407,35 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     glGenVertexArrays(1, &_emptyVao);
     glBindVertexArray(0);
 
-    // Shadow map: a depth texture compared in the sampler, filtered for soft edges.
+    // Shadow maps: depth textures compared in the sampler, filtered for soft edges; one kept for
+    // the casters that stand still, one drawn each frame for those that move.
     if (options.shadowMapSize > 0) {
-        glGenTextures(1, &_shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        auto make = [&](GLuint& texture, GLuint& fbo) {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options.shadowMapSize, options.shadowMapSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        const bool still = make(_shadowTexture, _shadowFbo);
+        const bool moving = make(_movingShadowTexture, _movingShadowFbo);
+        if (!still || !moving) {
             engine::Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
             glDeleteFramebuffers(1, &_shadowFbo);
-            _shadowFbo = 0;
+            glDeleteFramebuffers(1, &_movingShadowFbo);
+            _shadowFbo = _movingShadowFbo = 0;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -428,6 +453,8 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     _samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (_samples < 2) _samples = 0;
 
+    if (!options.gles) glGenQueries(RenderPassCount, _queries);
+
     for (auto& bucket : _buckets) bucket.reserve(512);
     _upload.reserve(_instanceCapacity);
     _sprites.reserve(_spriteCapacity);
@@ -440,6 +467,7 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     _meshShader.Use();
     glUniform1i(_meshShader.Uniform("uAtlas"), 0);
     glUniform1i(_meshShader.Uniform("uShadowMap"), 1);
+    glUniform1i(_meshShader.Uniform("uMovingShadowMap"), 2);
     _spriteShader.Use();
     glUniform1i(_spriteShader.Uniform("uAtlas"), 0);
     glUseProgram(0);
@@ -507,7 +535,25 @@ void GlRenderer::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine&
     const engine::Material& mat = mesh.material;
     StoreColor(inst.color, mat.baseColor);
     StoreColor(inst.emissive, mat.emissive);
-    inst.emissive[3] = mesh.castShadows ? 1.0f : 0.0f;
+    float casting = 0;
+    if (mesh.castShadows) {
+        // Still since a few frames ago: drawn into the kept shadow map, whose content the
+        // signature sums up (order-free, as the buckets sort).
+        // A posed part (a character's limb, a knocked-out figure) is drawn away from its own
+        // placement, which the stamp follows: still only while the pose leaves it there.
+        if (mesh.PlacementStamp() <= _settledStamp && SamePlacement(a, mesh.MeshToWorld())) {
+            casting = 1;
+            std::uint64_t key = reinterpret_cast<std::uintptr_t>(&mesh) * 0x9e3779b97f4a7c15ULL +
+                                static_cast<std::uint64_t>(mesh.shape) + 1;
+            key ^= key >> 29;
+            _stillSignature += key * 0xbf58476d1ce4e5b9ULL;
+            ++_stillCasters;
+        } else {
+            casting = 2;
+            ++_movingCasters;
+        }
+    }
+    inst.emissive[3] = casting;
     const SpriteRegion* region = &_atlas.white();
     if (!mat.texture.empty()) {
         if (const SpriteRegion* r = _atlas.Find(mat.texture)) region = r;
@@ -532,6 +578,13 @@ void GlRenderer::Collect(const engine::Scene& scene) {
     _light = nullptr;
     _spriteRenderers.clear();
     _poser.BeginFrame(static_cast<float>(engine::Time::time), engine::ViewEffects::Main());
+    // A mesh whose placement has not changed for kSettleFrames frames counts as still. Things that
+    // move on physics steps (fewer than the frames) skip frames; a short wait keeps them out.
+    _stampHistory[_stampCursor] = engine::Transform::LatestStamp();
+    _stampCursor = (_stampCursor + 1) % kSettleFrames;
+    _settledStamp = _stampHistory[_stampCursor];
+    _stillSignature = 0;
+    _stillCasters = _movingCasters = 0;
 
     const engine::RenderList& list = scene.renderList();
     auto shown = [](const engine::Component& c) {
@@ -835,8 +888,34 @@ void GlRenderer::DrawSprites() {
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::CountFragmentsOfNextFrame() {
+    g_countRequested = true;
+    g_countReady = false;
+}
+
+bool GlRenderer::TakeFragmentCount(FragmentCount& out) {
+    if (!g_countReady) return false;
+    out = g_count;
+    g_countReady = false;
+    return true;
+}
+
+void GlRenderer::BeginPass(RenderPass pass) {
+    if (!_counting) return;
+    glBeginQuery(kSamplesPassed, _queries[static_cast<int>(pass)]);
+    _passCounted[static_cast<int>(pass)] = true;
+}
+
+void GlRenderer::EndPass(RenderPass pass) {
+    (void)pass;
+    if (_counting) glEndQuery(kSamplesPassed);
+}
+
 void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) {
     _stats = {};
+    // A pass that does not run this frame counts nothing, its query never begun.
+    _counting = g_countRequested && _queries[0] != 0;
+    for (bool& counted : _passCounted) counted = false;
     _width = std::max(1, width);
     _height = std::max(1, height);
     Collect(scene);
@@ -845,10 +924,12 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
 
     const bool shadows = _shadowFbo && _sun.shadows && _sun.shadowStrength > 0 && !_upload.empty();
     if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        // The kept map is redrawn only when the still casters or the sun's box changed.
+        const bool stillValid = _stillMapValid && _stillSignature == _stillMapSignature &&
+                                _stillCasters == _stillMapCasters &&
+                                std::memcmp(_sun.viewProjection.m, _stillMapView.m, sizeof(_stillMapView.m)) == 0;
         glViewport(0, 0, _options.shadowMapSize, _options.shadowMapSize);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
@@ -857,7 +938,27 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         glPolygonOffset(2.5f, 8.0f);
         _shadowShader.Use();
         glUniformMatrix4fv(_shadowShader.Uniform("uLightViewProjection"), 1, GL_FALSE, _sun.viewProjection.m);
-        DrawMeshes(true);
+        BeginPass(RenderPass::Shadow);
+        if (!stillValid) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            if (_stillCasters > 0) {
+                glUniform1f(_shadowShader.Uniform("uCasters"), 1.0f);
+                DrawMeshes(true);
+            }
+            _stillMapValid = true;
+            _stillMapSignature = _stillSignature;
+            _stillMapCasters = _stillCasters;
+            _stillMapView = _sun.viewProjection;
+            ++_stats.shadowRedraws;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _movingShadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (_movingCasters > 0) {
+            glUniform1f(_shadowShader.Uniform("uCasters"), 2.0f);
+            DrawMeshes(true);
+        }
+        EndPass(RenderPass::Shadow);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -898,17 +999,25 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
         lightUniforms(_meshShader);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadows ? _movingShadowTexture : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _atlas.texture());
+        BeginPass(RenderPass::Tower);
         DrawMeshes(false);
+        EndPass(RenderPass::Tower);
         glDisable(GL_CULL_FACE);
     }
+    BeginPass(RenderPass::Sky);
     DrawSky();
+    EndPass(RenderPass::Sky);
 
     if (!_sprites.empty()) {
         _spriteShader.Use();
         lightUniforms(_spriteShader);
+        BeginPass(RenderPass::Sprites);
         DrawSprites();
+        EndPass(RenderPass::Sprites);
     }
 
     if (_samples) Resolve();
@@ -949,9 +1058,28 @@ void GlRenderer::BeginOverlay() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _width, _height);
     _canvas.Begin(_width, _height);
+    BeginPass(RenderPass::Interface);
 }
 
-void GlRenderer::EndOverlay() { _canvas.End(); }
+void GlRenderer::EndOverlay() {
+    _canvas.End();
+    EndPass(RenderPass::Interface);
+    if (!_counting) return;
+    // Waits for the frame to finish: only frames asked for pay this.
+    g_count = {};
+    for (int i = 0; i < RenderPassCount; ++i) {
+        if (!_passCounted[i]) continue;
+        GLuint samples = 0;
+        glGetQueryObjectuiv(_queries[i], GL_QUERY_RESULT, &samples);
+        // Multisampled, the 3D passes count samples; a pixel's fragment is shaded once.
+        const bool multisampled = i != static_cast<int>(RenderPass::Shadow) && i != static_cast<int>(RenderPass::Interface);
+        g_count.fragments[i] = multisampled && _samples > 1 ? samples / _samples : samples;
+    }
+    g_count.pixels = static_cast<long long>(_width) * _height;
+    g_countRequested = false;
+    g_countReady = true;
+    _counting = false;
+}
 
 bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
     if (_width <= 0 || _height <= 0) {

@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector3.h"
 #include "platform/gl/FigurePoser.h"
+#include "platform/gl/FragmentCount.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlCanvas2D.h"
 #include "platform/gl/MeshInstance.h"
@@ -65,6 +66,11 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     const RenderStats& stats() const { return _stats; }
+    // One frame's fragments per pass (the window benchmark): asked for before a frame, answered
+    // once its overlay is drawn. Static, so that a probe reaches the process's renderer without
+    // plumbing; desktop GL only (GL ES has no sample-counting query), never answered elsewhere.
+    static void CountFragmentsOfNextFrame();
+    static bool TakeFragmentCount(FragmentCount& out);
     // Multisampling in use (0 for none).
     int samples() const { return _samples; }
     const std::string& rendererName() const { return _rendererName; }
@@ -113,6 +119,8 @@ private:
     void DrawSprites();
     void EnsureTargets(int width, int height);
     void Resolve();
+    void BeginPass(RenderPass pass);
+    void EndPass(RenderPass pass);
 
     RendererOptions _options;
     std::string _rendererName;
@@ -124,6 +132,16 @@ private:
     GLuint _instanceBuffer = 0, _spriteBuffer = 0, _quadBuffer = 0;
     GLuint _spriteVao = 0, _emptyVao = 0;
     GLuint _shadowFbo = 0, _shadowTexture = 0;
+    GLuint _movingShadowFbo = 0, _movingShadowTexture = 0;
+    // The kept (still casters') shadow map and what it was drawn from.
+    static constexpr int kSettleFrames = 12;
+    std::array<std::uint64_t, kSettleFrames> _stampHistory{};
+    int _stampCursor = 0;
+    std::uint64_t _settledStamp = 0;
+    std::uint64_t _stillSignature = 0, _stillMapSignature = 0;
+    int _stillCasters = 0, _movingCasters = 0, _stillMapCasters = 0;
+    bool _stillMapValid = false;
+    Mat4 _stillMapView;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLuint _resolveFbo = 0, _resolveColor = 0;
     int _resolveWidth = 0, _resolveHeight = 0;
@@ -150,6 +168,9 @@ private:
     std::vector<std::uint8_t> _readback;
     FigurePoser _poser;
     RenderStats _stats;
+    GLuint _queries[RenderPassCount] = {};
+    bool _counting = false;
+    bool _passCounted[RenderPassCount] = {};
     int _width = 0, _height = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/gl/RenderPass.h"
 
 namespace platform {
 
@@ -8,6 +9,8 @@ struct RenderStats {
     int sprites = 0;
     int particles = 0;
     int drawCalls = 0;
+    // Redraws of the still casters' shadow map (0 when it was kept).
+    int shadowRedraws = 0;
 };
 
 } // namespace platform

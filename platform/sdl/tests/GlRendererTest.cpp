@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -125,6 +126,48 @@ TEST_F(GlRendererTest, TheSunLightsTheFacesTurnedToIt) {
     sun->transform().SetEulerAngles({0, 180, 0});
     int unlit = Draw(45, 80).r;
     EXPECT_GT(lit, unlit + 40);
+}
+
+// The shadows of meshes that stand still are kept from frame to frame; one that starts moving
+// again must take its shadow along, leaving no dark ghost where it stood.
+TEST_F(GlRendererTest, AShadowKeptWhileItsCasterStoodStillFollowsItOnceItMoves) {
+    MeshRenderer* wall = Cube(nullptr, 1, {0.9f, 0.9f, 0.9f, 1});
+    wall->scale = {12, 12, 0.5f};
+    wall->transform().SetPosition({0, 0, 2});
+    MeshRenderer* block = Cube(nullptr, 1);
+    block->transform().SetPosition({-1, 0, -1});
+    Light* sun = scene.FindObjectOfType<Light>();
+    sun->shadows = true;
+    sun->shadowStrength = 1;
+    // Along +z and a little to +x: the block's shadow falls on the wall to its right.
+    sun->transform().SetEulerAngles({0, 30, 0});
+    // The darkest wall pixel right of the block along one row.
+    auto darkest = [&](int row) {
+        EXPECT_EQ(frontEnd->Run(scene), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+        if (!data) return -1;
+        int least = 255;
+        for (int x = 40; x < w; ++x) least = std::min(least, static_cast<int>(data[(row * w + x) * 3]));
+        stbi_image_free(data);
+        return least;
+    };
+    const int row = 80, above = 20;
+    const int firstFrame = darkest(row);
+    for (int frame = 0; frame < 20; ++frame) darkest(row);
+    EXPECT_EQ(frontEnd->renderer().stats().shadowRedraws, 0) << "a scene standing still redraws its shadows";
+    const int kept = darkest(row);
+    EXPECT_EQ(kept, firstFrame) << "the kept shadow differs from the one drawn fresh";
+    const int litAbove = darkest(above);
+    EXPECT_LT(kept + 60, litAbove) << "no shadow on the wall";
+
+    block->transform().SetPosition({-1, 3, -1});
+    EXPECT_GT(darkest(row), kept + 60) << "the shadow stayed where its caster stood";
+    EXPECT_LT(darkest(above), litAbove - 60) << "the shadow did not move with its caster";
+    // Once the block has stood still again, its kept shadow is where it now stands.
+    for (int frame = 0; frame < 20; ++frame) darkest(row);
+    EXPECT_GT(darkest(row), kept + 60);
+    EXPECT_LT(darkest(above), litAbove - 60);
 }
 
 TEST_F(GlRendererTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
