@@ -85,7 +85,11 @@
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                         \
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                                                 \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                   \
-    X(PFNGLREADPIXELSPROC, glReadPixels)                                                                   \
+    X(PFNGLREADPIXELSPROC, glReadPixels)
+
+// Entry points only the window benchmark's fragment count uses: a context (or a browser's GL layer)
+// without them still draws, so they are fetched but not required.
+#define QUORVANE_GL_OPTIONAL_FUNCTIONS(X)                                                                  \
     X(PFNGLGENQUERIESPROC, glGenQueries)                                                                   \
     X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                             \
     X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                   \
@@ -96,12 +100,13 @@ namespace platform::gl {
 
 #define QUORVANE_GL_DECLARE(type, name) extern type name;
 QUORVANE_GL_FUNCTIONS(QUORVANE_GL_DECLARE)
+QUORVANE_GL_OPTIONAL_FUNCTIONS(QUORVANE_GL_DECLARE)
 #undef QUORVANE_GL_DECLARE
 
 using GetProcAddressFunction = void* (*)(const char* name);
 
 // Fetches every entry point through the window layer's lookup. False, with the missing names in
-// `error`, when the context lacks any of them.
+// `error`, when the context lacks any of the required ones.
 bool LoadGlFunctions(GetProcAddressFunction getProcAddress, std::string& error);
 
 } // namespace platform::gl

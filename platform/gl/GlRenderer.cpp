@@ -298,7 +298,7 @@ GlRenderer::~GlRenderer() {
     GLuint arrays[] = {_spriteVao, _emptyVao};
     for (GLuint a : arrays)
         if (a) glDeleteVertexArrays(1, &a);
-    if (_queries[0]) glDeleteQueries(RenderPassCount, _queries);
+    if (_queries[0] && glDeleteQueries) glDeleteQueries(RenderPassCount, _queries);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     if (_movingShadowFbo) glDeleteFramebuffers(1, &_movingShadowFbo);
@@ -453,7 +453,8 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     _samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (_samples < 2) _samples = 0;
 
-    if (!options.gles) glGenQueries(RenderPassCount, _queries);
+    const bool counting = glGenQueries && glDeleteQueries && glBeginQuery && glEndQuery && glGetQueryObjectuiv;
+    if (!options.gles && counting) glGenQueries(RenderPassCount, _queries);
 
     for (auto& bucket : _buckets) bucket.reserve(512);
     _upload.reserve(_instanceCapacity);
