@@ -68,7 +68,7 @@ PartRole ClassifyPart(std::string_view name, Vector3 at) {
     else if (StartsWith(name, "Arm") || StartsWith(name, "Hand")) role.group = PartGroup::Arm;
     // Things held out at the hand's reach (a staff, a sword, a shield) go with the arm.
     else if (std::fabs(at.x) >= 0.29f && at.y <= 1.0f) role.group = PartGroup::Arm;
-    else if (at.y >= 0.6f) role.group = PartGroup::Head;
+    else if (at.y >= kNeckHeight) role.group = PartGroup::Head;
     if (role.group == PartGroup::Body || role.group == PartGroup::Head) return role;
     if (role.side == 0) role.group = PartGroup::Body;
     return role;
