@@ -301,6 +301,11 @@ void SqliteKeyValueStore::Fail(int rc, const std::string& what) {
     // The log's room goes back to the disk at once, so the retry finds it (inside a batch, once the
     // batch is rolled back).
     if (failure == StoreFailure::DiskFull && sqlite3_get_autocommit(_db)) Checkpoint();
+    // The lock is still held: the retries of later frames ask without waiting, until one gets in.
+    if (failure == StoreFailure::Locked && !_waitless) {
+        sqlite3_busy_timeout(_db, 0);
+        _waitless = true;
+    }
     throw StoreError(message, failure);
 }
 
@@ -317,6 +322,13 @@ void SqliteKeyValueStore::RunWrite(sqlite3_stmt* statement, std::string_view key
         rc = sqlite3_step(statement);
     }
     if (rc != SQLITE_DONE) Fail(rc, fmt::format("{} '{}'", what, key));
+    WriteLanded();
+}
+
+void SqliteKeyValueStore::WriteLanded() {
+    if (!_waitless) return;
+    sqlite3_busy_timeout(_db, BusyTimeoutMs);
+    _waitless = false;
 }
 
 void SqliteKeyValueStore::Write(const StoreWrite& write) {
@@ -339,6 +351,7 @@ void SqliteKeyValueStore::WriteBatchOnce(std::span<const StoreWrite> writes) {
         ResetOnExit reset(_commit.get());
         const int rc = sqlite3_step(_commit.get());
         if (rc != SQLITE_DONE) Fail(rc, fmt::format("commit a batch of {} write(s)", writes.size()));
+        WriteLanded();
     } catch (...) {
         // A failed statement inside a transaction may already have rolled it back; then this is a no-op.
         if (!sqlite3_get_autocommit(_db)) {

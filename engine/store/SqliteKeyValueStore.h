@@ -28,7 +28,8 @@ namespace engine {
 // JournalSizeLimit bytes, and a write the full disk refuses is followed by a checkpoint that empties
 // the log (a batch then tries once more), so the room the log held is the room the next write gets.
 // While the game runs a write waits at most BusyTimeoutMs for another program's lock, then fails as
-// StoreFailure::Locked; PlayerPrefs keeps it and tries again on a later frame.
+// StoreFailure::Locked; PlayerPrefs keeps it and tries again on a later frame. Those retries do not
+// wait at all, until one gets in.
 //
 // OpenInDirectory takes the profile's lock (ProfileLock) first: one game per data dir.
 //
@@ -94,6 +95,7 @@ private:
     void Write(const StoreWrite& write);
     void WriteBatchOnce(std::span<const StoreWrite> writes);
     [[noreturn]] void Fail(int rc, const std::string& what);
+    void WriteLanded();
 
     std::string _path;
     std::string _movedTo;
@@ -107,6 +109,8 @@ private:
     Statement _commit;
     Statement _rollback;
     std::unique_ptr<ProfileLock> _lock;
+    // Set while another program's lock keeps refusing us: then no write waits for it at all.
+    bool _waitless = false;
 };
 
 } // namespace engine

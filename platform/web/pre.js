@@ -1,13 +1,41 @@
 // Runs inside quorvane.js before anything else of ours. The profile folder is mounted from the
 // browser's IndexedDB and read in before main, so the game's first look at its store sees what was
 // saved last time.
+//
+// One game per profile: every tab of a site shares its storage, so two tabs playing at once would
+// each save over the other's coins. The first tab holds the Web Lock "quorvane-profile" for as long
+// as it lives; a later tab says so on its page and waits, and starts by itself once the lock is free.
 Module['preRun'] = [].concat(Module['preRun'] || [], function() {
   FS.mkdir('/profile');
   FS.mount(IDBFS, {}, '/profile');
   addRunDependency('quorvane-profile');
-  FS.syncfs(true, function(error) {
-    if (error) console.error('quorvane: the saved profile could not be read from the browser storage: ' + error);
-    removeRunDependency('quorvane-profile');
+  function load() {
+    FS.syncfs(true, function(error) {
+      if (error) console.error('quorvane: the saved profile could not be read from the browser storage: ' + error);
+      removeRunDependency('quorvane-profile');
+    });
+  }
+  var locks = typeof navigator === 'object' && navigator.locks;
+  if (!locks) {
+    console.warn('quorvane: this browser has no Web Locks; two tabs could play on one profile');
+    load();
+    return;
+  }
+  var forever = function() { return new Promise(function() {}); };
+  locks.request('quorvane-profile', {ifAvailable: true}, function(lock) {
+    if (lock) {
+      load();
+      return forever();
+    }
+    var message = 'profile ' + location.origin + ' is in use by another Quorvane (another tab). ' +
+                  'Close that tab and this one starts.';
+    console.warn('quorvane: ' + message);
+    if (Module['showProfileInUse']) Module['showProfileInUse'](message);
+    locks.request('quorvane-profile', function() {
+      if (Module['profileFree']) Module['profileFree']();
+      load();
+      return forever();
+    });
   });
 });
 

@@ -298,7 +298,7 @@ TEST(TwoGames, TheSecondOnAProfileInUseSaysWhoHasItAndExits) {
     ASSERT_EQ(ReadFile(data / engine::ProfileLock::FileName), expectedPid) << ReadFile(dir / "first.log");
 
     const int second = Wait(Spawn(Game(data, "1"), dir / "second.log"));
-    EXPECT_NE(second, 0);
+    EXPECT_EQ(second, 4) << "a data error";
     const std::string message = "profile " + data.string() + " is in use by another Quorvane (pid " + std::to_string(first) + ")";
     EXPECT_NE(ReadFile(dir / "second.log").find(message), std::string::npos) << ReadFile(dir / "second.log");
 

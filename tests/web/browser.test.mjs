@@ -449,6 +449,33 @@ test('the browser game plays and keeps its profile', {
 
     assert.deepEqual(problems, [], 'no errors on the page');
 
+    await t.test('a second tab on the profile says it is in use, and starts once the first tab goes', async () => {
+      const second = await browser.newPage();
+      try {
+        await second.goto(`${site.url}?seed=7&offline`, { waitUntil: 'load' });
+        await second.waitForFunction(() => window.quorvaneProfileInUse || window.quorvaneReady || window.quorvaneFailure, { timeout: 90000 });
+        const said = await second.evaluate(() => ({
+          message: window.quorvaneProfileInUse || '',
+          shown: !document.getElementById('notice').classList.contains('gone'),
+          text: document.getElementById('status').textContent,
+          ready: window.quorvaneReady || false,
+        }));
+        assert.match(said.message, /^profile http:\/\/127\.0\.0\.1:\d+ is in use by another Quorvane \(another tab\)/);
+        assert.ok(said.shown && said.text === said.message, `said on the page: ${JSON.stringify(said)}`);
+        assert.equal(said.ready, false, 'the second tab does not play on the profile in use');
+        await screenshot(second, 'profile-in-use.png');
+
+        // The first tab goes: the second one takes the profile and plays, with the coins it left.
+        const coins = await page.evaluate(() => window.Module.quorvane.prefInt('Coins', -1));
+        await page.goto('about:blank');
+        await waitForGame(second);
+        assert.equal(await second.evaluate(() => document.getElementById('notice').classList.contains('gone')), true, 'the notice goes');
+        assert.equal(await second.evaluate(() => window.Module.quorvane.prefInt('Coins', -1)), coins);
+      } finally {
+        await second.close();
+      }
+    });
+
     await t.test('a page address the game cannot take is a clear message, not a blank page', async () => {
       const other = await browser.newPage();
       try {
