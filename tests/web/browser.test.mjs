@@ -465,9 +465,9 @@ test('the browser game plays and keeps its profile', {
         assert.equal(said.ready, false, 'the second tab does not play on the profile in use');
         await screenshot(second, 'profile-in-use.png');
 
-        // The first tab goes: the second one takes the profile and plays, with the coins it left.
+        // The first tab is closed: the second one takes the profile and plays, with the coins it left.
         const coins = await page.evaluate(() => window.Module.quorvane.prefInt('Coins', -1));
-        await page.goto('about:blank');
+        await page.close();
         await waitForGame(second);
         assert.equal(await second.evaluate(() => document.getElementById('notice').classList.contains('gone')), true, 'the notice goes');
         assert.equal(await second.evaluate(() => window.Module.quorvane.prefInt('Coins', -1)), coins);
