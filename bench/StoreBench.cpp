@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,16 +65,28 @@ void BM_StoreSaveLockHeld(benchmark::State& state) {
     const fs::path dir = MakeTempDir();
     {
         BenchStore store(dir);
-        // Another connection, as a backup tool or sync client would open it, holding the write lock.
-        sqlite3* other = nullptr;
-        sqlite3_open((dir / engine::SqliteKeyValueStore::FileName).c_str(), &other);
-        sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE prefs SET value = value WHERE key = 'Coins'", nullptr, nullptr, nullptr);
+        // Another program, as a backup tool or sync client would, holding the write lock: SQLite's
+        // own shell, fed a transaction it is not told to end until its input closes.
+        const std::string command = "sqlite3 '" + (dir / engine::SqliteKeyValueStore::FileName).string() + "' 2>/dev/null";
+        FILE* other = ::popen(command.c_str(), "w");
         int coins = 0;
-        SaveFrame(coins);  // the first refusal waits its short while; the frames after it do not
-        for (auto _ : state) SaveFrame(coins);
-        state.counters["kept"] = static_cast<double>(engine::PlayerPrefs::PendingWriteCount());
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        if (other) {
+            std::fputs(".timeout 5000\nBEGIN IMMEDIATE; UPDATE prefs SET value = value WHERE key = 'Coins';\n", other);
+            std::fflush(other);
+        }
+        // The first refusal waits its short while; the frames after it do not.
+        for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             engine::PlayerPrefs::SaveProblem() != engine::StoreFailure::Locked && std::chrono::steady_clock::now() < deadline;) {
+            SaveFrame(coins);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (engine::PlayerPrefs::SaveProblem() != engine::StoreFailure::Locked) {
+            state.SkipWithError("no sqlite3 command to hold the lock (apt-get install sqlite3)");
+        } else {
+            for (auto _ : state) SaveFrame(coins);
+            state.counters["kept"] = static_cast<double>(engine::PlayerPrefs::PendingWriteCount());
+        }
+        if (other) ::pclose(other);
     }
     fs::remove_all(dir);
 }
