@@ -140,17 +140,14 @@ int32_t FeedbackDirector::ShownCoins(double now) const {
 
 void FeedbackDirector::BeginInterface() {
     const double now = Now();
-    if (_coinLabelCount == 0) {
+    // The interface is built once with the scene and never torn down: looked for once.
+    if (!_interfaceFound) {
+        _interfaceFound = true;
         for (engine::GameObject* go : _scene.objects()) {
-            if (_coinLabelCount == _coinLabels.size()) break;
-            if (go->GetComponent<UI::Coins>())
+            if (go->GetComponent<UI::Coins>() && _coinLabelCount < _coinLabels.size())
                 if (auto* text = go->GetComponent<engine::Text>()) _coinLabels[_coinLabelCount++] = text;
-        }
-    }
-    if (_portraitCount == 0) {
-        for (engine::GameObject* go : _scene.objects()) {
-            if (_portraitCount == _portraits.size()) break;
-            if (go->GetComponent<Links::CharacterIconLinks>()) _portraits[_portraitCount++] = &go->transform();
+            if (go->GetComponent<Links::CharacterIconLinks>() && _portraitCount < _portraits.size())
+                _portraits[_portraitCount++] = &go->transform();
         }
     }
     const int32_t shown = ShownCoins(now);

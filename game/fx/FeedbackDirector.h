@@ -87,6 +87,7 @@ private:
     std::array<engine::Transform*, 2> _portraits{};
     std::array<engine::Vector3, 2> _portraitScales{};
     std::size_t _coinLabelCount = 0, _portraitCount = 0;
+    bool _interfaceFound = false;
     engine::Transform* _coinPill = nullptr;
     engine::Vector3 _coinPillScale{1, 1, 1};
 };
