@@ -37,11 +37,15 @@
 #include "game/level/LevelContentChecker.h"
 #include "game/profile/Profile.h"
 #include "game/scenery/Showcase.h"
-// Only engine types inside; its code is linked where there is a window.
-#include "platform/sdl/AdOverlayLayer.h"
-
 #ifdef QUORVANE_HAS_WINDOW
+#include "platform/sdl/AdOverlayLayer.h"
 #include "platform/sdl/WindowedFrontEnd.h"
+#else
+// A build without a window (-DQUORVANE_WINDOWED=OFF: the fuzzers) sees no front-end folder and never
+// makes the layer; the member only needs a complete type to be destroyed.
+namespace platform {
+class AdOverlayLayer {};
+} // namespace platform
 #endif
 
 namespace Quorvane::App {

@@ -1,32 +1,31 @@
-// The content loader and checker on a damaged content folder. An input is one file of it:
-//   first line  where it goes, relative to the content root ("records/Level/PatternSpike.json",
-//               "templates/Level/TrapBomb.json", "scene.json"); a path the shipped content does not
-//               have becomes a new file, records/Fuzz.json or templates/Fuzz.json
+// One content file, parsed and checked in memory. An input is
+//   first line  the file it stands for, relative to the content root: "templates/…" (a template,
+//               parsed and built once in a scratch scene, every component's fields read and every
+//               rule of its readers applied), "records/…" (a record, read and checked), "scene.json"
+//               or "showcase.json" (the scene built in a scratch scene and removed); anything else
+//               is parsed as content JSON
 //   the rest    its text
-// The file replaces its shipped twin in a private copy of the content folder, then the checker runs
-// over the whole folder (every template built, every record loaded), or the scene loader checks the
-// scene file. Whatever the text, the answer is a list of problems or a ContentError, never a crash,
-// a leak or undefined behaviour.
-#include <unistd.h>
-
+// Whatever the text names (other records, templates) comes from the shipped content and stays
+// loaded between inputs, so an input costs its own parse and check, not a folder's. Whatever the
+// text, the answer is a ContentError or nothing, never a crash, a leak, undefined behaviour or
+// another exception.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/GameApp.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/content/Template.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -34,31 +33,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/core/EventBus.h"
-#include "game/level/LevelContentChecker.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-struct Folder {
-    fs::path root;
-    std::map<std::string, std::string> shipped;  // relative path → text
-    std::string written;                         // the file the last input replaced or added
-};
-
-Folder& Content() {
-    static Folder folder;
-    return folder;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 fs::path SourceContent() {
     if (const char* dir = std::getenv("QUORVANE_FUZZ_CONTENT"); dir && *dir) return dir;
@@ -70,67 +47,57 @@ bool Verbose() {
     return verbose;
 }
 
-// Puts back what the previous input changed.
-void Restore(Folder& folder) {
-    if (folder.written.empty()) return;
-    const fs::path path = folder.root / folder.written;
-    if (auto it = folder.shipped.find(folder.written); it != folder.shipped.end()) WriteAll(path, it->second);
-    else fs::remove(path);
-    folder.written.clear();
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// "templates/Level/Coin.json" → "Level/Coin"
+std::string LoadName(std::string_view path, std::string_view folder) {
+    std::string name(path.substr(folder.size()));
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    return name.empty() ? std::string("Fuzz") : name;
+}
+
+void CheckOne(const std::string& path, const std::string& text, engine::Scene& scratch) {
+    const engine::ComponentRegistry& registry = engine::ResourcesStore::Registry();
+    if (StartsWith(path, "templates/")) {
+        const std::string name = LoadName(path, "templates/");
+        auto t = engine::Template::Parse(fs::path(name).filename().string(), path, text, registry);
+        engine::CheckTemplate(*t, scratch);
+    } else if (StartsWith(path, "records/")) {
+        engine::ResourcesStore::ReadRecordText(LoadName(path, "records/"), path, text);
+    } else if (path == "scene.json" || path == "showcase.json") {
+        engine::SceneLoader::CheckText(scratch, path, text);
+    } else {
+        engine::ParseContentJson(text, path);
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Folder& folder = Content();
-    const fs::path source = SourceContent();
-    folder.root = fs::temp_directory_path() / ("quorvane-fuzz-content-" + std::to_string(::getpid()));
-    fs::remove_all(folder.root);
-    fs::copy(source, folder.root, fs::copy_options::recursive);
-    for (const auto& entry : fs::recursive_directory_iterator(folder.root)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        folder.shipped[entry.path().lexically_relative(folder.root).generic_string()] = ReadAll(entry.path());
-    }
-    std::atexit([] { fs::remove_all(Content().root); });
-
     engine::Log::SetQuiet(true);
     engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
     auto& registry = engine::ComponentRegistry::Instance();
     Quorvane::App::RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);
-    engine::ResourcesStore::SetContentRoot(folder.root);
+    engine::ResourcesStore::SetContentRoot(SourceContent());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Folder& folder = Content();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
     if (newline == std::string_view::npos) return 0;
-    std::string path(input.substr(0, newline));
-    const std::string_view text = input.substr(newline + 1);
-    if (!folder.shipped.count(path)) path = path.rfind("templates/", 0) == 0 ? "templates/Fuzz.json" : "records/Fuzz.json";
-
-    Restore(folder);
-    WriteAll(folder.root / path, text);
-    folder.written = path;
+    const std::string path(input.substr(0, newline));
+    const std::string text(input.substr(newline + 1));
 
     engine::Time::Reset();
     engine::Random::InitState(1);
     Quorvane::EventBusSystem::EventBus::ResetForTests();
-    engine::ResourcesStore::Clear();
-    if (path == "scene.json" || path == "showcase.json") {
-        engine::Scene scene;
-        try {
-            engine::SceneLoader::Check(scene, folder.root / path);
-        } catch (const engine::ContentError& e) {
-            if (Verbose()) std::fprintf(stderr, "%s\n", e.what());
-        }
-    } else {
-        // Problems are the expected answer; a ContentError out of the checker itself is not.
-        const auto problems = Quorvane::GameCore::LevelContentChecker::Check();
-        if (Verbose()) std::fprintf(stderr, "%s\n", Quorvane::GameCore::LevelContentChecker::Describe(problems).c_str());
+    engine::Scene scratch;
+    try {
+        CheckOne(path, text, scratch);
+    } catch (const engine::ContentError& e) {
+        if (Verbose()) std::fprintf(stderr, "%s\n", e.what());
     }
-    engine::ResourcesStore::Clear();
     return 0;
 }

@@ -68,6 +68,25 @@ void CheckName(std::string_view kind, std::string_view name, const std::string* 
     throw ContentError(State().root.string(), "", message);
 }
 
+// The record type a record file names, and its fields; checked for shape.
+const ComponentRegistry::RecordType& RecordTypeOf(const nlohmann::json& doc, const std::string& file,
+                                                   const nlohmann::json*& fields) {
+    if (!doc.is_object()) throw ContentError(file, "", "expected {\"type\": ..., \"fields\": {...}}");
+    RejectUnknownKeys(doc, {"type", "fields"}, file, "");
+    auto type = doc.find("type");
+    if (type == doc.end() || !type->is_string()) throw ContentError(file, "type", "expected a record type name");
+    const ComponentRegistry& registry = CurrentRegistry();
+    const ComponentRegistry::RecordType* rt = registry.FindRecord(type->get_ref<const std::string&>());
+    if (!rt) throw ContentError(file, "type", "unknown record type \"" + type->get<std::string>() + "\"");
+    static const nlohmann::json empty = nlohmann::json::object();
+    fields = &empty;
+    if (auto f = doc.find("fields"); f != doc.end()) {
+        if (!f->is_object()) throw ContentError(file, "fields", "expected an object");
+        fields = &*f;
+    }
+    return *rt;
+}
+
 AssetRecord* LoadRecordImpl(std::string_view name, const std::string* referrer, const std::string* field) {
     StoreState& s = State();
     if (auto it = s.records.find(name); it != s.records.end()) return it->second.get();
@@ -78,19 +97,9 @@ AssetRecord* LoadRecordImpl(std::string_view name, const std::string* referrer, 
     if (!std::filesystem::is_regular_file(path, ec)) FailMissing("record", name, file, referrer, field);
 
     nlohmann::json doc = ReadContentJson(path, file);
-    if (!doc.is_object()) throw ContentError(file, "", "expected {\"type\": ..., \"fields\": {...}}");
-    RejectUnknownKeys(doc, {"type", "fields"}, file, "");
-    auto type = doc.find("type");
-    if (type == doc.end() || !type->is_string()) throw ContentError(file, "type", "expected a record type name");
+    const nlohmann::json* fields = nullptr;
+    const ComponentRegistry::RecordType* rt = &RecordTypeOf(doc, file, fields);
     const ComponentRegistry& registry = CurrentRegistry();
-    const ComponentRegistry::RecordType* rt = registry.FindRecord(type->get_ref<const std::string&>());
-    if (!rt) throw ContentError(file, "type", "unknown record type \"" + type->get<std::string>() + "\"");
-    static const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json* fields = &empty;
-    if (auto f = doc.find("fields"); f != doc.end()) {
-        if (!f->is_object()) throw ContentError(file, "fields", "expected an object");
-        fields = &*f;
-    }
 
     std::unique_ptr<AssetRecord> owned = rt->create();
     owned->SetName(std::string(name));
@@ -132,6 +141,19 @@ Template* LoadTemplateImpl(std::string_view name, const std::string* referrer, c
 } // namespace
 
 AssetRecord* ResourcesStore::LoadRecord(std::string_view name) { return LoadRecordImpl(name, nullptr, nullptr); }
+
+std::unique_ptr<AssetRecord> ResourcesStore::ReadRecordText(std::string_view name, const std::string& file,
+                                                            const std::string& text) {
+    const nlohmann::json doc = ParseContentJson(text, file);
+    const nlohmann::json* fields = nullptr;
+    const ComponentRegistry::RecordType& rt = RecordTypeOf(doc, file, fields);
+    std::unique_ptr<AssetRecord> record = rt.create();
+    record->SetName(std::string(name));
+    FieldReader reader(*fields, file, "fields", CurrentRegistry());
+    rt.read(*record, reader);
+    reader.RejectUnreadFields();
+    return record;
+}
 
 Template* ResourcesStore::LoadTemplate(std::string_view name) { return LoadTemplateImpl(name, nullptr, nullptr); }
 

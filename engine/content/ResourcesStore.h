@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -29,6 +30,9 @@ public:
         FailRecordType(*record, typeid(T));
     }
     static AssetRecord* LoadRecord(std::string_view name);
+    // A record read from `text` as if it were the file `file`, owned by the caller and kept out of
+    // the cache (what it names is loaded as usual). For the content fuzzer and tools.
+    static std::unique_ptr<AssetRecord> ReadRecordText(std::string_view name, const std::string& file, const std::string& text);
     static Template* LoadTemplate(std::string_view name);
     // The same for a name authored in another file: a record or template that does not exist is
     // reported at the referring file and field; one that exists but is broken, at its own file.

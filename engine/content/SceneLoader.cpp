@@ -19,11 +19,19 @@ void SceneLoader::Check(Scene& scene, const std::filesystem::path& file, const I
     Build(scene, file, false, inspect);
 }
 
+void SceneLoader::CheckText(Scene& scene, const std::string& file, const std::string& text, const Inspection& inspect) {
+    BuildDocument(scene, file, ParseContentJson(text, file), false, inspect);
+}
+
 std::vector<GameObject*> SceneLoader::Build(Scene& scene, const std::filesystem::path& path, bool keep,
                                             const Inspection& inspect) {
     const std::string file = path.string();
+    return BuildDocument(scene, file, ReadContentJson(path, file), keep, inspect);
+}
+
+std::vector<GameObject*> SceneLoader::BuildDocument(Scene& scene, const std::string& file, const nlohmann::json& doc,
+                                                    bool keep, const Inspection& inspect) {
     const ComponentRegistry& registry = ResourcesStore::Registry();
-    nlohmann::json doc = ReadContentJson(path, file);
     if (!doc.is_object()) throw ContentError(file, "", "expected {\"objects\": [...]}");
     RejectUnknownKeys(doc, {"objects"}, file, "");
     auto objects = doc.find("objects");

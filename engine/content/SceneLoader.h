@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -23,10 +26,14 @@ public:
     // `inspect`, when given, sees the roots of the complete, unwoken build before it is removed.
     using Inspection = std::function<void(const std::vector<GameObject*>& roots)>;
     static void Check(Scene& scene, const std::filesystem::path& file, const Inspection& inspect = {});
+    // Check() on the text of a scene file, named `file` in messages (the content fuzzer's way in).
+    static void CheckText(Scene& scene, const std::string& file, const std::string& text, const Inspection& inspect = {});
 
 private:
     static std::vector<GameObject*> Build(Scene& scene, const std::filesystem::path& file, bool keep,
                                           const Inspection& inspect = {});
+    static std::vector<GameObject*> BuildDocument(Scene& scene, const std::string& file, const nlohmann::json& doc,
+                                                  bool keep, const Inspection& inspect);
 };
 
 } // namespace engine
