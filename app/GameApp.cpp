@@ -325,7 +325,8 @@ bool GameApp::OutputsWritten() {
     }
     if (engine::AnalyticsService::IsInstalled())
         if (auto* log = dynamic_cast<engine::JsonLinesAnalyticsService*>(&engine::AnalyticsService::Get()))
-            if (const std::string problem = log->Problem(); !problem.empty()) {
+            if (log->WritePending(); !log->Problem().empty()) {
+                const std::string problem = log->Problem();
                 PrintError("quorvane: analytics: ", problem);
                 written = false;
             }

@@ -59,14 +59,7 @@ JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::filesystem::path dataD
 }
 
 JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
-    WaitForDependencyCheck();
-    // Whatever was logged should reach the file even if nobody brought the service up.
-    bool waiting = false;
-    {
-        std::lock_guard lock(_mutex);
-        waiting = !_pending.empty();
-    }
-    if (waiting) StartDefaultApp();
+    WritePending();
     std::lock_guard lock(_mutex);
     if (_file && std::fclose(_file) != 0 && _problem.empty())
         _problem = fmt::format("cannot write to {}: {}", _path.string(), std::strerror(errno));
@@ -113,7 +106,12 @@ void JsonLinesAnalyticsService::CheckDependencies(DependencyCheckCallback done) 
     _checker = std::thread([this, done = std::move(done)] {
         std::string problem;
         std::FILE* probe = OpenForAppend(_dataDir, _path, problem);
-        if (probe) std::fclose(probe);
+        if (probe) {
+            std::fclose(probe);
+        } else {
+            std::lock_guard lock(_mutex);
+            if (_problem.empty()) _problem = problem;
+        }
         const auto status = probe ? AnalyticsDependencyStatus::Available : AnalyticsDependencyStatus::Unavailable;
         if (!done) return;
         try {
@@ -124,6 +122,17 @@ void JsonLinesAnalyticsService::CheckDependencies(DependencyCheckCallback done) 
             if (_problem.empty()) _problem = "the analytics dependency check callback failed";
         }
     });
+}
+
+void JsonLinesAnalyticsService::WritePending() {
+    WaitForDependencyCheck();
+    // Whatever was logged should reach the file even if nobody brought the service up.
+    bool waiting = false;
+    {
+        std::lock_guard lock(_mutex);
+        waiting = !_pending.empty();
+    }
+    if (waiting) StartDefaultApp();
 }
 
 void JsonLinesAnalyticsService::WaitForDependencyCheck() {

@@ -47,6 +47,9 @@ public:
 
     // Blocks until the dependency check started last has ended and its callback has returned.
     void WaitForDependencyCheck();
+    // Waits for the check, then writes the events still waiting, bringing the service up for them
+    // (what the end of a run does, so that Problem() then tells of every event).
+    void WritePending();
     bool IsUp() const;
     // What kept events from the file (it cannot be opened, is not a regular file, a write failed);
     // empty while every event has been written.
