@@ -322,7 +322,8 @@ void SqliteKeyValueStore::RunWrite(sqlite3_stmt* statement, std::string_view key
         rc = sqlite3_step(statement);
     }
     if (rc != SQLITE_DONE) Fail(rc, fmt::format("{} '{}'", what, key));
-    WriteLanded();
+    // Inside a batch only its commit counts.
+    if (sqlite3_get_autocommit(_db)) WriteLanded();
 }
 
 void SqliteKeyValueStore::WriteLanded() {
