@@ -12,10 +12,12 @@ namespace Quorvane::UI {
 
 namespace {
 
+constexpr float kPanelHeight = 84;
+
 engine::Text& AddLine(engine::Scene& scene, engine::GameObject& panel, const char* name, float top, float height,
                       float fontSize, engine::Color colour) {
     engine::GameObject* line = scene.CreateGameObject(name, &panel.transform());
-    line->AddComponent<engine::UiRect>()->Stretch(24, top, 24, 110 - top - height);
+    line->AddComponent<engine::UiRect>()->Stretch(24, top, 24, kPanelHeight - top - height);
     auto* text = line->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetColor(colour);
@@ -28,16 +30,17 @@ SaveStatusBanner& SaveStatusBanner::Create(engine::Scene& scene) {
     engine::GameObject* root = scene.CreateGameObject("SaveStatus");
     root->AddComponent<engine::Canvas>()->SetSortingOrder(SortingOrder);
 
-    // Below the score panel, clear of the buttons at the bottom of every screen.
+    // Near the bottom, above the banner advertisement's strip: clear of the score, the panels' titles
+    // and their buttons.
     engine::GameObject* panel = scene.CreateGameObject("SaveStatusPanel", &root->transform());
-    panel->AddComponent<engine::UiRect>()->Place({0.5f, 0}, {680, 110}, {0, 168}, {0.5f, 0});
+    panel->AddComponent<engine::UiRect>()->Place({0.5f, 1}, {680, kPanelHeight}, {0, -92}, {0.5f, 1});
     auto* backdrop = panel->AddComponent<engine::Image>();
     backdrop->SetColor({0.55f, 0.08f, 0.10f, 0.92f});
     backdrop->SetCornerRadius(24);
     // A notice, not a button: taps go to whatever is under it.
     backdrop->SetRaycastTarget(false);
-    AddLine(scene, *panel, "SaveStatusTitle", 12, 46, 34, {1, 1, 1, 1}).SetText(Title);
-    engine::Text& detail = AddLine(scene, *panel, "SaveStatusDetail", 60, 38, 24, {1, 0.88f, 0.80f, 1});
+    AddLine(scene, *panel, "SaveStatusTitle", 6, 40, 30, {1, 1, 1, 1}).SetText(Title);
+    engine::Text& detail = AddLine(scene, *panel, "SaveStatusDetail", 46, 32, 22, {1, 0.88f, 0.80f, 1});
     panel->SetActive(false);
 
     auto* banner = root->AddComponent<SaveStatusBanner>();
