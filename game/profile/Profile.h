@@ -83,6 +83,7 @@ public:
     // are stored together, at once, or not at all. False when the store refused them; then nothing
     // was charged or granted and the purse shows what it holds. The caller checks CheckCanBuy first.
     bool PayFor(int32_t cost, const std::function<void()>& goods = {});
+    int32_t Coins() const { return _coinsProfile.GetCurrentPlayerCoins(); }
     int32_t GetRestarCoinCost() const { return CoinsProfileModule::GetRestartCost(_scoreProfile.GetCurrentScore()); }
 
     void GetBestScore(bool onStart);

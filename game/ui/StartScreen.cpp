@@ -1,8 +1,10 @@
 #include "game/ui/StartScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/content/FieldReader.h"
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -57,6 +59,8 @@ void StartScreen::StartSetupPanel() {
 
     Subscribe<CharacterChangeEventData>(this, &StartScreen::ChangeCharacter);
     Subscribe<UnlockCharacterEventData>(this, &StartScreen::UnlockCharacter);
+    if (_coinsMissing) Subscribe<ShowCoinsUIEventData>(this, &StartScreen::PurseChanged);
+    if (_unlockBanner) _unlockBanner->SetActive(false);
 }
 
 void StartScreen::CharacterImageSwitch() {
@@ -77,9 +81,56 @@ void StartScreen::CharacterImageSwitch() {
     if (engine::Text* costText = _characterCost.Get()) costText->SetNumber(cost);
     if (PlayButton* play = _playButton.Get()) play->gameObject().SetActive(unlocked);
     if (BuyCharacterButton* buy = _buyButton.Get()) buy->gameObject().SetActive(!unlocked);
+    if (engine::Text* name = _characterName.Get()) name->SetText(EnumName(static_cast<CharacterName>(i)));
+    ShowCaption(Profile::Instance().Coins());
+}
+
+void StartScreen::PurseChanged(ShowCoinsUIEventData data) { ShowCaption(data.coins); }
+
+void StartScreen::ShowCaption(int32_t coins) {
+    engine::Text* caption = _coinsMissing.Get();
+    if (!caption) return;
+    const int32_t i = _currentCharacterIndex;
+    const bool unlocked = Profile::Instance().CheckCharacter(i);
+    caption->gameObject().SetActive(!unlocked);
+    if (unlocked) return;
+    const int32_t cost = _characterImageData ? _characterImageData->GetCharacterCostByIndex(i) : 0;
+    const int32_t missing = cost - coins;
+    // Rewritten in place: a short caption keeps its room, so browsing does not allocate.
+    if (missing <= 0) {
+        caption->SetText("You have the coins: unlock it!");
+        return;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%d more coin%s to unlock", missing, missing == 1 ? "" : "s");
+    caption->SetText(line);
+}
+
+engine::Coroutine StartScreen::UnlockMoment() {
+    if (_unlockBanner) _unlockBanner->SetActive(true);
+    // The card the picture sits on swells, not the picture, whose scale is the shop table's.
+    engine::Transform* picture = _characterIcon ? _characterIcon->transform().parent() : nullptr;
+    const engine::Vector3 rest = picture ? picture->localScale() : engine::Vector3{1, 1, 1};
+    for (float t = 0; t < UnlockShowSeconds; t += engine::Time::unscaledDeltaTime) {
+        // A quick swell and a slower settle: the new character steps forward.
+        const float rise = 0.18f;
+        const float k = t < rise ? t / rise : std::max(0.0f, 1.0f - (t - rise) / 0.5f);
+        const float s = 1.0f + (UnlockPopScale - 1.0f) * k;
+        if (picture) picture->SetLocalScale({rest.x * s, rest.y * s, rest.z});
+        co_await engine::WaitForNextFrame();
+    }
+    if (picture) picture->SetLocalScale(rest);
+    if (_unlockBanner) _unlockBanner->SetActive(false);
+    _unlockRoutine = 0;
 }
 
 void StartScreen::ChangeCharacter(CharacterChangeEventData data) {
+    // Browsing on cuts an unlock's moment short: the next character is shown as it is.
+    if (_unlockRoutine != 0) {
+        StopCoroutine(_unlockRoutine);
+        _unlockRoutine = 0;
+        if (_unlockBanner) _unlockBanner->SetActive(false);
+    }
     _currentCharacterIndex =
         std::clamp(_currentCharacterIndex + static_cast<int32_t>(data.direction), 0, _maxCharacterIndex);
     CharacterImageSwitch();
@@ -97,6 +148,9 @@ void StartScreen::UnlockCharacter(UnlockCharacterEventData) {
     if (!profile.PayFor(cost, [&profile, index] { profile.CharacterUnlock(index); })) return;
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Unlock));
     CharacterImageSwitch();
+    if (_unlockRoutine != 0) StopCoroutine(_unlockRoutine);
+    _unlockRoutine = 0;
+    if (gameObject().activeInHierarchy()) _unlockRoutine = StartCoroutine(UnlockMoment());
 }
 
 void StartScreen::ScreenOpenAction(StartScreenEventData data) {
@@ -117,6 +171,9 @@ void StartScreen::ScreenOpenAction(StartScreenEventData data) {
 void StartScreen::ReadFields(StartScreen& screen, engine::FieldReader& reader) {
     reader.ReadRecord("_characterImageData", screen._characterImageData);
     reader.ReadRef("_freeCoinScreen", screen._freeCoinScreen);
+    reader.ReadRef("_characterName", screen._characterName);
+    reader.ReadRef("_coinsMissing", screen._coinsMissing);
+    reader.ReadObject("_unlockBanner", screen._unlockBanner);
 }
 
 } // namespace Quorvane::UI

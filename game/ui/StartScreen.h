@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "engine/routine/Coroutine.h"
 #include "game/core/events/CharacterChangeEventData.h"
+#include "game/core/events/ShowCoinsUIEventData.h"
 #include "game/core/events/StartScreenEventData.h"
 #include "game/core/events/UnlockCharacterEventData.h"
 #include "game/ui/BaseScreenLayer.h"
@@ -33,6 +35,11 @@ class PlayButton;
 // image on the CharacterIconLinks object), the price (the CharacterCostLink object and its first
 // text), the Play and buy buttons are found on or below the screen's object at set-up, so they must
 // be active then.
+//
+// Optional, authored: _characterName (a text that names the character shown), _coinsMissing (a text
+// under the buy button that says how many coins a locked character still needs, rewritten whenever
+// the purse changes) and _unlockBanner (an inactive object shown for UnlockShowSeconds after a
+// purchase, while the picture's card pops, so an unlock is a moment of its own).
 class StartScreen final : public BaseScreenLayer<EventBusSystem::StartScreenEventData> {
 public:
     void StartSetupPanel() override;
@@ -41,6 +48,11 @@ public:
     void ChangeCharacter(EventBusSystem::CharacterChangeEventData data);
     void UnlockCharacter(EventBusSystem::UnlockCharacterEventData data);
     void CharacterImageSwitch();
+    void PurseChanged(EventBusSystem::ShowCoinsUIEventData data);
+
+    static constexpr float UnlockShowSeconds = 1.4f;
+    static constexpr float UnlockPopScale = 1.18f;
+    bool IsShowingUnlock() const { return _unlockRoutine != 0; }
 
     int32_t CurrentCharacterIndex() const { return _currentCharacterIndex; }
     int32_t MaxCharacterIndex() const { return _maxCharacterIndex; }
@@ -48,6 +60,9 @@ public:
     static void ReadFields(StartScreen& screen, engine::FieldReader& reader);
 
 private:
+    void ShowCaption(int32_t coins);
+    engine::Coroutine UnlockMoment();
+
     Data::CharacterImageData* _characterImageData = nullptr;
     engine::ObjectRef<FreeCoinScreenLayer> _freeCoinScreen;
     engine::ObjectRef<engine::GameObject> _characterCostGO;
@@ -55,6 +70,10 @@ private:
     engine::ObjectRef<BuyCharacterButton> _buyButton;
     engine::ObjectRef<engine::Image> _characterIcon;
     engine::ObjectRef<engine::Text> _characterCost;
+    engine::ObjectRef<engine::Text> _characterName;
+    engine::ObjectRef<engine::Text> _coinsMissing;
+    engine::GameObject* _unlockBanner = nullptr;
+    engine::RoutineId _unlockRoutine = 0;
     int32_t _currentCharacterIndex = 0;
     int32_t _maxCharacterIndex = 0;
 };

@@ -25,6 +25,7 @@
 #include "game/ui/StartButton.h"
 #include "game/ui/StartGameFadeScreen.h"
 #include "game/ui/StartScreen.h"
+#include "game/ui/TapHintFade.h"
 
 namespace Quorvane::UI {
 
@@ -42,6 +43,7 @@ void RegisterUiTypes(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<Score>("Score");
     registry.RegisterComponent<ScoreBest>("ScoreBest");
     registry.RegisterComponent<StartGameFadeScreen>("StartGameFadeScreen");
+    registry.RegisterComponent<TapHintFade>("TapHintFade");
 
     registry.RegisterEnum<ButtonDirection>(
         {{"None", ButtonDirection::None}, {"Left", ButtonDirection::Left}, {"Right", ButtonDirection::Right}});

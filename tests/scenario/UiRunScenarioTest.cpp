@@ -43,7 +43,12 @@ TEST_F(UiRunScenarioTest, FirstLaunchRunsFromTheStartButtonToTheDefeatPanel) {
     const std::size_t started = IndexOf("StartGameEventData", press);
     EXPECT_EQ(posts[started].frame - posts[press].frame, 55) << "the fade clears in 55 frames at 60 fps";
     EXPECT_TRUE(Player()->IsCanMove());
+    auto* hint = scene().Find("InfoText", true)->GetComponent<engine::Text>();
+    EXPECT_TRUE(hint->IsEnabled()) << "the hint says how to play";
     EXPECT_TRUE(Tap()) << "the tap area is on once the run has started";
+    Frames(30);
+    EXPECT_FALSE(hint->IsEnabled()) << "followed once, the hint is put away";
+    EXPECT_TRUE(scene().FindObjectOfType<UI::InfoPanelScreen>()->IsOpen()) << "its panel stays as its record left it";
 
     ASSERT_NO_FATAL_FAILURE(RunToDefeat());
     const std::size_t hit = IndexOf("HitEventData", started);

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/links/VisualLink.h"
 #include "game/ui/NoCoinsPanelScreen.h"
 #include "game/ui/StartScreen.h"
@@ -21,6 +24,7 @@ protected:
     UI::StartScreen* Shop() { return scene().FindObjectOfType<UI::StartScreen>(); }
     engine::Image* Picture() { return scene().Find("Picture", true)->GetComponent<engine::Image>(); }
     bool ShowsLocked() { return Picture()->color() == engine::Color{0, 0, 0, 1}; }
+    std::string Text(const char* name) { return scene().Find(name, true)->GetComponent<engine::Text>()->text(); }
     // A first run, lost, and back to the start screen.
     void ToTheStartScreen() {
         ASSERT_NO_FATAL_FAILURE(StartFirstRun());
@@ -36,13 +40,15 @@ protected:
     }
 };
 
-// Both ways to the ends: each step shows the next picture, locked ones as silhouettes with the buy
-// button; past either end the shop stays put.
+// Both ways to the ends: each step shows the next picture and names it, locked ones as silhouettes
+// with the buy button and the coins still missing; past either end the shop stays put.
 TEST_F(UiShopScenarioTest, BrowsingTheShopBothWaysStopsAtItsEnds) {
     Launch();
     ASSERT_NO_FATAL_FAILURE(ToTheStartScreen());
     EXPECT_EQ(Picture()->spriteName(), "Character_Archer");
+    EXPECT_EQ(Text("CharacterName"), "Archer");
     EXPECT_FALSE(ShowsLocked());
+    EXPECT_FALSE(Shown("CoinsMissing")) << "nothing is missing for a character one has";
     ASSERT_TRUE(Press("LeftButton"));
     EXPECT_EQ(Shop()->CurrentCharacterIndex(), 0);
 
@@ -53,6 +59,9 @@ TEST_F(UiShopScenarioTest, BrowsingTheShopBothWaysStopsAtItsEnds) {
         EXPECT_TRUE(Shown("BuyCharacterButton"));
         EXPECT_FALSE(Shown("PlayButton"));
         EXPECT_TRUE(Shown("Price"));
+        EXPECT_EQ(Text("CharacterName"), kCharacters[i]);
+        EXPECT_TRUE(Shown("CoinsMissing"));
+        EXPECT_EQ(Text("CoinsMissing"), fmt::format("{} more coins to unlock", std::stoi(Text("PriceValue")) - Coins()));
     }
     ASSERT_TRUE(Press("RightButton"));
     EXPECT_EQ(Shop()->CurrentCharacterIndex(), 7);
@@ -69,8 +78,9 @@ TEST_F(UiShopScenarioTest, BrowsingTheShopBothWaysStopsAtItsEnds) {
     EXPECT_EQ(CountOf("CharacterChangeEventData"), 17);
 }
 
-// Too few coins for the gladiator: the popup and nothing else. Enough for the mage: bought, and the
-// next run dresses the player in the mage.
+// Too few coins for the gladiator: the popup and nothing else, and the shop says what is missing.
+// Enough for the mage: bought, with a moment of its own, and the next run dresses the player in the
+// mage.
 TEST_F(UiShopScenarioTest, BuyingWithAndWithoutTheCoinsThenPlayingWithTheNewCharacter) {
     Seed([](engine::SqliteKeyValueStore& store) { store.SetInt("Coins", 260); });
     Launch();
@@ -83,6 +93,7 @@ TEST_F(UiShopScenarioTest, BuyingWithAndWithoutTheCoinsThenPlayingWithTheNewChar
     ASSERT_TRUE(Press("RightButton"));
     ASSERT_TRUE(Press("RightButton"));
     ASSERT_EQ(Picture()->spriteName(), "Character_Gladiator");
+    EXPECT_EQ(Text("CoinsMissing"), fmt::format("{} more coins to unlock", 350 - coins));
     std::size_t mark = posts.size();
     ASSERT_TRUE(Press("BuyCharacterButton"));
     EXPECT_EQ(CountOf("NoCoinPopupEventData", mark), 1);
@@ -95,8 +106,16 @@ TEST_F(UiShopScenarioTest, BuyingWithAndWithoutTheCoinsThenPlayingWithTheNewChar
 
     ASSERT_TRUE(Press("LeftButton"));
     ASSERT_EQ(Picture()->spriteName(), "Character_Mage");
+    EXPECT_EQ(Text("CoinsMissing"), "You have the coins: unlock it!");
+    EXPECT_FALSE(Shown("UnlockBanner"));
     mark = posts.size();
     ASSERT_TRUE(Press("BuyCharacterButton"));
+    EXPECT_TRUE(Shown("UnlockBanner")) << "an unlock has its moment";
+    EXPECT_TRUE(Shop()->IsShowingUnlock());
+    Frames(90);
+    EXPECT_FALSE(Shown("UnlockBanner")) << "and the moment passes";
+    EXPECT_FALSE(Shop()->IsShowingUnlock());
+    EXPECT_FALSE(Shown("CoinsMissing"));
     EXPECT_EQ(Coins(), coins - 200);
     EXPECT_NE(IndexOf("CoinEventData", mark), SIZE_MAX);
     EXPECT_EQ(posts[IndexOf("CoinEventData", mark)].fields["value"], -200);
