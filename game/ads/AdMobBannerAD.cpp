@@ -35,18 +35,40 @@ void AdMobBannerAD::RequestBanner() {
     bannerView->LoadAd(engine::AdRequest::Default());
 }
 
+std::unique_ptr<engine::BannerView>& AdMobBannerAD::OutgoingView() {
+    static std::unique_ptr<engine::BannerView> outgoing;
+    return outgoing;
+}
+
 void AdMobBannerAD::OnAdLoad() {
     // Once: the banner shows itself, nothing more to do.
     if (bannerView) bannerView->LoadedEvent.Remove(_loadedToken);
     _loadedToken = 0;
+    // Now in its place: the banner it replaces can go.
+    if (auto& outgoing = OutgoingView()) {
+        outgoing->Destroy();
+        outgoing.reset();
+    }
 }
 
-void AdMobBannerAD::DestroyBanner() {
+void AdMobBannerAD::DestroyBanner(Handover handover) {
     engine::Log::Info("@@@ banet - " + Describe(bannerView.get()));
     engine::Log::Info("@@@ go - " + Describe(gameObject()));
+    auto& outgoing = OutgoingView();
+    // One replaced banner lingers at most, and none once the banners stop.
+    if (outgoing) {
+        outgoing->Destroy();
+        outgoing.reset();
+    }
     if (bannerView) {
-        bannerView->Destroy();
-        bannerView.reset();
+        bannerView->LoadedEvent.Remove(_loadedToken);
+        _loadedToken = 0;
+        if (handover == Handover::KeepUntilReplaced && bannerView->IsLoaded()) {
+            outgoing = std::move(bannerView);
+        } else {
+            bannerView->Destroy();
+            bannerView.reset();
+        }
     }
     engine::Log::Info("@@@ go - " + Describe(gameObject()));
     scene().Destroy(&gameObject());

@@ -127,7 +127,7 @@ void AdMobController::ReturnMainScreen(RemoveAllLevelEventData) {
 
 void AdMobController::BannerCreateCallback() {
     _bannerTimer = engine::Time::time + BannerInterval;
-    if (AdMobBannerAD* banner = _adMobBannerAD.Get()) banner->DestroyBanner();
+    if (AdMobBannerAD* banner = _adMobBannerAD.Get()) banner->DestroyBanner(AdMobBannerAD::Handover::KeepUntilReplaced);
     _adMobBannerAD = CreateBannerPlacelment();
 }
 

@@ -84,6 +84,8 @@ public:
     // was charged or granted and the purse shows what it holds. The caller checks CheckCanBuy first.
     bool PayFor(int32_t cost, const std::function<void()>& goods = {});
     int32_t Coins() const { return _coinsProfile.GetCurrentPlayerCoins(); }
+    // The last connectivity check found the game online.
+    bool IsOnline() const;
     int32_t GetRestarCoinCost() const { return CoinsProfileModule::GetRestartCost(_scoreProfile.GetCurrentScore()); }
 
     void GetBestScore(bool onStart);
@@ -110,7 +112,6 @@ private:
     GameCore::IAdController* AdController() const;
     // The scene's connectivity checker, if there is one.
     GameCore::IInternetConnection* Connection() const;
-    bool IsOnline() const;
     void ApplyMute(GameSettings setting, bool mute);
 
     static Profile* _instance;

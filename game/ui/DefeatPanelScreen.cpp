@@ -57,9 +57,28 @@ void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
     ads->SetInteractable(interactable);
 }
 
+void DefeatPanelScreen::SetAdsReason(const char* reason) {
+    engine::Button* ads = _playForAdsButton.Get();
+    auto* word = ads ? ads->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!word) return;
+    if (!_adsWordTaken) {
+        _adsAuthoredWord = word->text();
+        _adsAuthoredSize = word->fontSize();
+        _adsWordTaken = true;
+    }
+    // The reason is longer than the word it stands in for: smaller, so it fits the same room.
+    word->SetText(reason ? std::string_view(reason) : std::string_view(_adsAuthoredWord));
+    word->SetFontSize(reason ? _adsAuthoredSize * 0.58f : _adsAuthoredSize);
+}
+
 void DefeatPanelScreen::CheckCanSeeAds() {
     SetAdsButton(AdsReady, true);
-    if (!Profile::Instance().RewardIsLoad()) SetAdsButton(AdsNotReady, false);
+    SetAdsReason(nullptr);
+    if (!Profile::Instance().RewardIsLoad()) {
+        SetAdsButton(AdsNotReady, false);
+        // A grey button says why: no network, or an advertisement still on its way.
+        SetAdsReason(Profile::Instance().IsOnline() ? LoadingReason : OfflineReason);
+    }
 }
 
 void DefeatPanelScreen::PlayForCoin() {
@@ -81,7 +100,10 @@ void DefeatPanelScreen::PlayForCoin() {
 void DefeatPanelScreen::PlayForAds() { Post(PLayAdvertismentEventData(ADSType::AdToReward)); }
 
 void DefeatPanelScreen::ChangeInteractAdsButton(RewardAdEventData data) {
-    if (data.status != ObjectStatus::Enable) SetAdsButton(AdsNotReady, false);
+    if (data.status != ObjectStatus::Enable) {
+        SetAdsButton(AdsNotReady, false);
+        SetAdsReason(Profile::Instance().IsOnline() ? LoadingReason : OfflineReason);
+    }
 }
 
 void DefeatPanelScreen::ReadFields(DefeatPanelScreen& screen, engine::FieldReader& reader) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -39,14 +40,23 @@ public:
 
     static void ReadFields(DefeatPanelScreen& screen, engine::FieldReader& reader);
 
+    // What the ads button says while it cannot be pressed, in place of its authored word.
+    static constexpr const char* OfflineReason = "OFFLINE";
+    static constexpr const char* LoadingReason = "LOADING\u2026";
+
 private:
     void SetAdsButton(engine::Color colour, bool interactable);
+    // The ads button's word: its authored one when ready, otherwise why it is grey.
+    void SetAdsReason(const char* reason);
 
     engine::ObjectRef<engine::Button> _playForCoinsButton;
     engine::ObjectRef<engine::Button> _playForAdsButton;
     // The ads button's authored colour: the ready and not-ready colours tint it, as a tint would a sprite.
     engine::Color _adsAuthoredColor{};
     bool _adsColorTaken = false;
+    std::string _adsAuthoredWord;
+    float _adsAuthoredSize = 0;
+    bool _adsWordTaken = false;
     int32_t _currentCost = 0;
 };
 

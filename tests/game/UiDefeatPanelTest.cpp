@@ -32,7 +32,8 @@ std::string DefeatPanel(bool rootOnSelf) {
     std::string buttons = R"(
        {"name": "PlayForCoinsButton", "components": [{"type": "UiRect", "fields": {"anchor": [0.5, 0.5], "size": [400, 130]}}, {"type": "Image"}, {"type": "Button"}],
         "children": [{"name": "Cost", "components": [{"type": "UiRect", "fields": {"stretch": [0, 0, 0, 0]}}, {"type": "Text", "fields": {"text": "?"}}]}]},
-       {"name": "PlayForAdsButton", "components": [{"type": "UiRect", "fields": {"anchor": [0.5, 0.65], "size": [400, 130]}}, {"type": "Image"}, {"type": "Button"}]},
+       {"name": "PlayForAdsButton", "components": [{"type": "UiRect", "fields": {"anchor": [0.5, 0.65], "size": [400, 130]}}, {"type": "Image"}, {"type": "Button"}],
+        "children": [{"name": "AdsWord", "components": [{"type": "UiRect", "fields": {"stretch": [0, 0, 0, 0]}}, {"type": "Text", "fields": {"text": "FREE", "fontSize": 50}}]}]},
        {"name": "ReturnButton", "components": [{"type": "UiRect", "fields": {"anchor": [0.5, 0.8], "size": [400, 130]}}, {"type": "Image"},
                                                {"type": "ReturnOutDefeatPanelMainMenuButton"}]})";
     std::string children = rootOnSelf ? buttons
@@ -55,6 +56,7 @@ protected:
     std::string CostShown() const { return Find("Cost")->GetComponent<engine::Text>()->text(); }
     engine::Button* AdsButton() const { return Find("PlayForAdsButton")->GetComponent<engine::Button>(); }
     engine::Color AdsColour() const { return Find("PlayForAdsButton")->GetComponent<engine::Image>()->color(); }
+    engine::Text* AdsWord() const { return Find("AdsWord")->GetComponent<engine::Text>(); }
     void SetScore(int score) { engine::PlayerPrefs::SetInt("Score_current", score); }
 };
 
@@ -78,12 +80,16 @@ TEST_F(UiDefeatPanelTest, OpeningPricesTheContinueFromTheScoreAndCountsTheTry) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Player_try"), 4) << "each run's first defeat counts one try";
 }
 
-TEST_F(UiDefeatPanelTest, TheAdsButtonIsWhiteOnlyWhileARewardedAdIsReady) {
+// A grey button says why it is grey; a ready one says what it gives.
+TEST_F(UiDefeatPanelTest, TheAdsButtonIsWhiteOnlyWhileARewardedAdIsReadyAndSaysWhyNot) {
     struct Case {
         bool online, loaded, expectReady;
+        std::string word;
     };
     UI::DefeatPanelScreen* panel = MakePanel();
-    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+    for (const Case& c : {Case{true, true, true, "FREE"}, Case{false, true, false, "OFFLINE"},
+                          Case{true, false, false, "LOADING\u2026"}, Case{false, false, false, "OFFLINE"},
+                          Case{true, true, true, "FREE"}}) {
         SCOPED_TRACE(testing::Message() << "online " << c.online << ", loaded " << c.loaded);
         connection->online = c.online;
         adController->reward = c.loaded;
@@ -92,6 +98,8 @@ TEST_F(UiDefeatPanelTest, TheAdsButtonIsWhiteOnlyWhileARewardedAdIsReady) {
         EXPECT_EQ(AdsButton()->interactable(), c.expectReady);
         EXPECT_EQ(AdsColour(), c.expectReady ? (engine::Color{1, 1, 1, 1}) : (engine::Color{0.5f, 0.5f, 0.5f, 1}));
         EXPECT_EQ(events.ClickObject("PlayForAdsButton"), c.expectReady);
+        EXPECT_EQ(AdsWord()->text(), c.word);
+        EXPECT_EQ(AdsWord()->fontSize() < 50, !c.expectReady) << "a reason is set smaller to fit the word's room";
         Post(DefeatPanelEventData{});
     }
 }
@@ -113,6 +121,7 @@ TEST_F(UiDefeatPanelTest, ARewardGoingAwayWhileOpenGreysTheAdsButtonAtOnce) {
     Post(RewardAdEventData(ObjectStatus::Disable));
     EXPECT_FALSE(AdsButton()->interactable());
     EXPECT_EQ(AdsColour(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(AdsWord()->text(), "LOADING\u2026") << "the advertisement is reloading";
     EXPECT_FALSE(events.ClickObject("PlayForAdsButton"));
     EXPECT_TRUE(panel->IsOpen());
 }

@@ -235,8 +235,14 @@ TEST_F(AdsScenarioTest, TheBannerComesAfterTheFourthTryOnlineIsReplacedEveryFift
     ASSERT_TRUE(RunUntil([&] { return Overlay().bannerShown; }, 5));
     const double first = TimeOf("ad banner loaded");
 
-    ASSERT_TRUE(RunUntil([&] { return Count("ad banner loaded") == 2; }, 20));
+    // The replacement loads with the network's latency; the old banner stays up meanwhile.
+    bool gap = false;
+    ASSERT_TRUE(RunUntil([&] {
+        gap |= !Overlay().bannerShown;
+        return Count("ad banner loaded") == 2;
+    }, 20));
     EXPECT_NEAR(TimeOf("ad banner loaded", 1) - first, 15.0, kFrameSlack);
+    EXPECT_FALSE(gap) << "the strip never blinked out while its banner was replaced";
 
     // The settings screen stops game time: the banner stays as it is.
     engine::Time::timeScale = 0;
