@@ -154,7 +154,12 @@ void GameApp::Boot() {
         // Over an advertisement the game sees only what the advertisement leaves it.
         if (_adLayer)
             if (auto* local = engine::AdNetwork::Local())
-                input = &_adLayer->Filter(*input, local->Overlay(), [local] { return local->PressClose(); });
+                input = &_adLayer->Filter(*input, local->Overlay(), [local] { return local->PressClose(); },
+                                          [](const std::string& link) {
+                                              // Logged, and opened by whatever opens links here (headless: only logged).
+                                              engine::Log::Info("the banner opens " + link);
+                                              engine::UrlOpener::Open(link);
+                                          });
 #endif
         _ui->ProcessInput(*input);
         for (const auto& key : input->keyEvents()) Key(key.name());

@@ -18,6 +18,7 @@ struct AdOverlayState {
     bool bannerShown = false;
     std::string bannerAdUnitId;
     float bannerHeight = 0;  // share of the screen height the strip takes, at the bottom
+    std::string bannerLink;  // where the banner's OPEN button leads
 };
 
 } // namespace engine

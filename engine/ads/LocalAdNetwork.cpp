@@ -86,6 +86,7 @@ void RefreshBanner(LocalAdCore& core) {
         if (o.bannerAdUnitId != slot->adUnitId) o.bannerAdUnitId = slot->adUnitId;
         const AdSize size = slot->banner ? slot->banner->Size() : AdSize{};
         o.bannerHeight = size.height > 0 ? size.height : LocalAdNetwork::AdaptiveBannerHeight;
+        if (o.bannerLink.empty()) o.bannerLink = LocalAdNetwork::BannerLink;
         return;
     }
 }

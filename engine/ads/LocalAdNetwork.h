@@ -41,6 +41,8 @@ public:
     const LocalAdNetworkOptions& Options() const;
     // The banner's share of the screen height, which the service picks for a full-width banner.
     static constexpr float AdaptiveBannerHeight = 0.07f;
+    // Where the local network's banner leads: a page of its own test advertiser.
+    static constexpr const char* BannerLink = "https://example.com/quorvane-test-advertisement";
 
 private:
     std::shared_ptr<detail::LocalAdCore> _core;

@@ -34,6 +34,7 @@ int SecondsShown(double secondsLeft) { return static_cast<int>(std::ceil(seconds
 void AdOverlayLayer::Paint(const engine::AdOverlayState& state, engine::ICanvas2D& canvas) {
     _close = {};
     _banner = {};
+    _open = {};
     const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     if (w <= 0 || h <= 0) return;
     const float unit = std::min(w / 720.0f, h / 1280.0f);
@@ -139,6 +140,7 @@ void AdOverlayLayer::PaintBanner(engine::ICanvas2D& canvas, float unit) {
     canvas.DrawText("A game you might like", left, mid + text * 0.75f, text * 0.8f, kMutedInk);
     const float buttonWidth = 132 * unit, buttonHeight = std::min(b.height * 0.6f, 52 * unit);
     const CanvasRect button{b.width - buttonWidth - 18 * unit, mid - buttonHeight * 0.5f, buttonWidth, buttonHeight};
+    _open = button;
     canvas.FillRoundedRect(button, buttonHeight * 0.5f, Color(0.25f, 0.52f, 0.9f, 1));
     canvas.DrawText("OPEN", button.x + buttonWidth * 0.5f, mid, buttonHeight * 0.42f, Color::White(), TextAlignment::Center);
 }
@@ -151,7 +153,8 @@ bool AdOverlayLayer::HitsClose(float x, float y) const {
 }
 
 const engine::Input& AdOverlayLayer::Filter(const engine::Input& frame, const engine::AdOverlayState& state,
-                                            const std::function<bool()>& pressClose) {
+                                            const std::function<bool()>& pressClose,
+                                            const std::function<void(const std::string&)>& pressOpen) {
     const bool banner = state.bannerShown && _banner.height > 0;
     if (!state.fullScreenShowing && !banner) return frame;
     _passed.BeginFrame();
@@ -168,6 +171,9 @@ const engine::Input& AdOverlayLayer::Filter(const engine::Input& frame, const en
     // A press on the banner is the banner's; releases still go through, so that a press the game
     // saw begin is also seen to end.
     for (const engine::PointerEvent& e : frame.pointerEvents()) {
+        if (e.type == engine::PointerEventType::Click && e.button == 0 && _open.Contains(e.x, e.y) && pressOpen &&
+            !state.bannerLink.empty())
+            pressOpen(state.bannerLink);
         if (e.type != engine::PointerEventType::Up && _banner.Contains(e.x, e.y)) continue;
         _passed.PushPointer(e);
     }

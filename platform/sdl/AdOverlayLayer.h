@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/render/CanvasRect.h"
@@ -26,12 +27,15 @@ public:
     // while a full-screen advertisement shows it is nothing, and a click on the close control (or
     // Escape, the desktop's back button) calls `pressClose`; presses on the banner stay with the
     // banner. Hit tests use what Paint drew last, which is what the player saw.
+    // A click on the banner's OPEN button calls `pressOpen` with the banner's link.
     const engine::Input& Filter(const engine::Input& frame, const engine::AdOverlayState& state,
-                                const std::function<bool()>& pressClose);
+                                const std::function<bool()>& pressClose,
+                                const std::function<void(const std::string&)>& pressOpen = {});
 
     // Where the close control was drawn last (empty when it was not), and the banner strip.
     const engine::CanvasRect& closeRect() const { return _close; }
     const engine::CanvasRect& bannerRect() const { return _banner; }
+    const engine::CanvasRect& openRect() const { return _open; }
 
 private:
     void PaintFullScreen(const engine::AdOverlayState& state, engine::ICanvas2D& canvas, float unit);
@@ -40,6 +44,7 @@ private:
 
     engine::CanvasRect _close;
     engine::CanvasRect _banner;
+    engine::CanvasRect _open;
     engine::Input _passed;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/os/UrlOpener.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/KeyValueStore.h"
@@ -147,7 +148,11 @@ void WebGame::RouteInput() {
     }
     // What the advertisements leave for the game: nothing under a full-screen one, no presses on
     // the banner.
-    const engine::Input& passed = _adOverlay.Filter(input, state, [ads] { return ads->PressClose(); });
+    const engine::Input& passed = _adOverlay.Filter(input, state, [ads] { return ads->PressClose(); },
+                                                    [](const std::string& link) {
+                                                        engine::Log::Info("the banner opens " + link);
+                                                        engine::UrlOpener::Open(link);
+                                                    });
     if (state.fullScreenShowing) return;
     _ui->ProcessInput(passed);
     for (const auto& key : passed.keyEvents()) Key(key.name());

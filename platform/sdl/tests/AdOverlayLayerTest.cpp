@@ -50,10 +50,13 @@ protected:
     const Input& Frame(const AdOverlayState& s) {
         canvas = TextCanvas{};
         layer.Paint(s, canvas);
-        return layer.Filter(input, s, [this] {
-            ++closes;
-            return true;
-        });
+        return layer.Filter(
+            input, s,
+            [this] {
+                ++closes;
+                return true;
+            },
+            [this](const std::string& link) { opened.push_back(link); });
     }
     void Press(float x, float y) {
         input.PushPointer({PointerEventType::Down, x, y, 0});
@@ -72,6 +75,7 @@ protected:
     TextCanvas canvas;
     Input input;
     int closes = 0;
+    std::vector<std::string> opened;
 };
 
 TEST_F(AdOverlayLayerTest, WithNothingShownTheGameGetsItsInputAsItCameAndNothingIsDrawn) {
@@ -167,6 +171,33 @@ TEST_F(AdOverlayLayerTest, PressesOnTheBannerStayWithItTheRestOfTheScreenPlaysOn
     EXPECT_EQ(passed.pointerEvents()[1].y, 600);
     ASSERT_EQ(passed.keyEvents().size(), 1u);
     EXPECT_EQ(passed.canvasWidth(), 720);
+}
+
+// The banner's OPEN button opens the banner's link; a press anywhere else on the strip opens nothing.
+TEST_F(AdOverlayLayerTest, TheBannersOpenButtonOpensItsLinkAndOnlyIt) {
+    AdOverlayState banner;
+    banner.bannerShown = true;
+    banner.bannerHeight = 0.07f;
+    banner.bannerLink = "https://example.com/ad";
+    Frame(banner);
+    const engine::CanvasRect open = layer.openRect();
+    ASSERT_GT(open.width, 0);
+    EXPECT_TRUE(canvas.Shows("OPEN"));
+
+    input.BeginFrame();
+    Press(100, 1260);  // on the strip, not the button
+    Frame(banner);
+    EXPECT_TRUE(opened.empty());
+
+    input.BeginFrame();
+    Press(open.x + open.width * 0.5f, open.y + open.height * 0.5f);
+    const Input& passed = Frame(banner);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/ad"}));
+    for (const PointerEvent& e : passed.pointerEvents()) EXPECT_EQ(e.type, PointerEventType::Up) << "the press stays with the banner";
+
+    input.BeginFrame();
+    Frame(AdOverlayState{});
+    EXPECT_EQ(layer.openRect().width, 0) << "no banner, no button";
 }
 
 } // namespace
