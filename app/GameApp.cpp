@@ -17,6 +17,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
@@ -182,6 +183,31 @@ void GameApp::BootShowcase() {
     GameCore::BuildShowcase(*_scene, index, [](engine::Transform& stand, int i) {
         engine::ResourcesStore::Load<Data::PlayerSkinsData>(Data::PlayerSkinsData::RecordName)->CreatePlayerSkinEvent(stand, i);
     });
+    // The tower is shown with its sound: the game's tune, quietly, as the player last set the music.
+    engine::GameObject* music = _scene->CreateGameObject("ShowcaseMusic");
+    auto* tune = music->AddComponent<engine::AudioSource>();
+    tune->SetClip("Music");
+    tune->SetLoop(true);
+    tune->SetVolume(0.3f);
+    tune->SetMute(engine::PlayerPrefs::GetInt("GameMusic", 1) != 1);
+    tune->Play();
+}
+
+void GameApp::PaintShowcaseHint(engine::ICanvas2D& canvas) {
+    constexpr double kShown = 6.0, kFade = 0.8;
+    const double now = engine::Time::realtimeSinceStartup;
+    if (_showcaseHintGoneAt < 0) _showcaseHintGoneAt = now + kShown;
+    for (const engine::PointerEvent& e : engine::Input::Main().pointerEvents())
+        if (e.type == engine::PointerEventType::Down) _showcaseHintGoneAt = std::min(_showcaseHintGoneAt, now);
+    const double alpha = std::clamp((_showcaseHintGoneAt + kFade - now) / kFade, 0.0, 1.0);
+    if (alpha <= 0) return;
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+    const float unit = std::min(w / 720.0f, h / 1280.0f);
+    const engine::CanvasRect pill{w * 0.5f - 290 * unit, h - 150 * unit, 580 * unit, 76 * unit};
+    const auto a = static_cast<float>(alpha);
+    canvas.FillRoundedRect(pill, 38 * unit, engine::Color(0.08f, 0.11f, 0.24f, 0.6f * a));
+    canvas.DrawText("Drag to turn \u2022 click to zoom", w * 0.5f, pill.y + pill.height * 0.5f, 32 * unit,
+                    engine::Color(1, 1, 1, a), engine::TextAlignment::Center);
 }
 
 bool GameApp::ShouldStop(long long framesRun) const {
@@ -192,6 +218,7 @@ bool GameApp::ShouldStop(long long framesRun) const {
 bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Time::time >= *_options.seconds - 1e-9; }
 
 void GameApp::PaintOverlay(engine::ICanvas2D& canvas) {
+    if (_options.showcase) PaintShowcaseHint(canvas);
     if (_ui) {
         if (_feedback) _feedback->BeginInterface();
         _ui->BuildDrawList(_drawList);

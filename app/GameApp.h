@@ -77,6 +77,7 @@ private:
     bool ReachedGameSeconds() const;
     // What the front end draws over the 3D view: the interface, then the advertisements.
     void PaintOverlay(engine::ICanvas2D& canvas);
+    void PaintShowcaseHint(engine::ICanvas2D& canvas);
     // Headless with --screenshot: the final frame, drawn once through the offscreen renderer.
     int SaveHeadlessScreenshot();
 
@@ -87,6 +88,8 @@ private:
     std::unique_ptr<engine::UiEventSystem> _ui;
     std::function<bool()> _autoPlayer;
     bool _autoPlayerDone = false;
+    // The showcase's hint of its controls fades at the first press, or after a few seconds.
+    double _showcaseHintGoneAt = -1;
     std::function<void(long long, double)> _framePresented;
     engine::UiDrawList _drawList;
     // What the player's actions look like beyond the records: pops, flashes, the counting purse.
