@@ -30,6 +30,9 @@ struct AppOptions {
     bool bot = false;
     int runs = 100;
     std::string reportDir;
+    // --record: the replay file this session writes; --replay: the one it plays (headless).
+    std::string recordPath;
+    std::string replayPath;
 };
 
 } // namespace Quorvane::App

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
     auto* bot = cli.add_flag("--bot", options.bot, "Let the bot play (headless only), see --runs and --report");
     cli.add_option("--runs", options.runs, "Runs the bot plays (default 100)")->check(OptionChecks::NumberWithin(1, 1e6))->needs(bot);
     cli.add_option("--report", options.reportDir, "Folder for the bot's balance report")->needs(bot);
+    auto* record = cli.add_option("--record", options.recordPath, "Write a replay of this session to FILE (docs/replay-format.md)");
+    cli.add_option("--replay", options.replayPath, "Play a replay FILE headless (with --trace: the recorded session's trace)")
+        ->check(OptionChecks::RegularFile())
+        ->excludes(record)
+        ->excludes(bot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

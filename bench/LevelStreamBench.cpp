@@ -34,7 +34,7 @@ public:
         engine::Random::InitState(7);
         engine::Log::SetQuiet(true);
         EventBus::ResetForTests();
-        App::RegisterAllTypes(engine::ComponentRegistry::Instance());
+        Session::RegisterAllTypes(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
         scene = std::make_unique<engine::Scene>();

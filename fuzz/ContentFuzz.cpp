@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetQuiet(true);
     engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
     auto& registry = engine::ComponentRegistry::Instance();
-    Quorvane::App::RegisterAllTypes(registry);
+    Quorvane::Session::RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);
     engine::ResourcesStore::SetContentRoot(SourceContent());
     return 0;

@@ -14,6 +14,9 @@ public:
     virtual void SetVolume(int sourceId, float volume) = 0;
     virtual void SetMute(int sourceId, bool mute) = 0;
     virtual bool IsPlaying(int sourceId) const = 0;
+    // Holds every sound where it is while the app is paused, and lets them go on after. A paused
+    // sound still counts as playing.
+    virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 } // namespace engine

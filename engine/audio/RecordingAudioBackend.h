@@ -33,6 +33,8 @@ public:
     void SetVolume(int sourceId, float volume) override;
     void SetMute(int sourceId, bool mute) override;
     bool IsPlaying(int sourceId) const override;
+    void SetPaused(bool paused) override { _paused = paused; }
+    bool paused() const { return _paused; }
 
     const std::vector<PlayRecord>& plays() const { return _plays; }
     // Clips started unmuted, in order.
@@ -43,6 +45,7 @@ public:
 private:
     std::vector<PlayRecord> _plays;
     std::map<int, SourceState> _sources;
+    bool _paused = false;
 };
 
 } // namespace engine

@@ -303,6 +303,11 @@ void Scene::ResumePhase(WaitKind kind) {
     }
 }
 
+void Scene::DelayRealtimeWaits(double seconds) {
+    for (auto& r : _routines)
+        if (!r.dead && r.kind == WaitKind::SecondsRealtime) r.wakeTime += seconds;
+}
+
 void Scene::FixedStep() {
     ++_fixedSteps;
     Time::inFixedTimeStep = true;

@@ -48,6 +48,9 @@ public:
     bool HasBooted() const { return _booted; }
 
     void Tick(float unscaledDeltaTime);
+    // The app stood still for `seconds` of real time without a frame: waits on the real clock
+    // end that much later, so they pick up where they stopped.
+    void DelayRealtimeWaits(double seconds);
 
     // Front-end stages of the frame.
     std::function<void()> inputStage;

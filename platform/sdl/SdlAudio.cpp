@@ -241,4 +241,11 @@ bool SdlAudio::IsPlaying(int sourceId) const {
     return _channelOwner[static_cast<std::size_t>(channel)] == sourceId && Mix_Playing(channel) != 0;
 }
 
+void SdlAudio::SetPaused(bool paused) {
+    _paused = paused;
+    if (!_open) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 } // namespace platform

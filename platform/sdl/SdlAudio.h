@@ -48,6 +48,8 @@ public:
     void SetVolume(int sourceId, float volume) override;
     void SetMute(int sourceId, bool mute) override;
     bool IsPlaying(int sourceId) const override;
+    void SetPaused(bool paused) override;
+    bool paused() const { return _paused; }
 
 private:
     struct SourceChannel {
@@ -77,6 +79,7 @@ private:
     float _musicVolume = 0.6f;
     std::string _driver;
     std::map<std::string, Mix_Chunk*, std::less<>> _clips;
+    bool _paused = false;
     std::map<int, SourceChannel> _sources;
     std::vector<int> _channelOwner;  // source id per channel, 0 for none
     std::vector<float> _channelVolume;  // what each channel was asked to play at, mute as 0

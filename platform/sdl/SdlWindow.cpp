@@ -142,6 +142,23 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
         case SDL_QUIT:
             open = false;
             break;
+        // A window nobody can see is an app in the background, as a phone's system sends it there.
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: _hidden = false; break;
+            default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            _systemBackground = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _systemBackground = false;
+            break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             SDL_Keycode key = e.key.keysym.sym;

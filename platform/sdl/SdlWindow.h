@@ -29,6 +29,9 @@ public:
     // Moves pending window events into `input` as canvas-pixel pointer events and named keys.
     // False once the user has asked to close the window.
     bool PumpEvents(engine::Input& input);
+    // The app is in the background: the window is minimised or hidden, or the system sent it away
+    // (and has not brought it back). Follows the events PumpEvents read.
+    bool InBackground() const { return _hidden || _systemBackground; }
     void Present();
     void DrawableSize(int& width, int& height) const;
     void ToggleFullscreen();
@@ -47,6 +50,8 @@ private:
     bool _gles = false;
     bool _vsync = false;
     bool _fullscreen = false;
+    bool _hidden = false;
+    bool _systemBackground = false;
     bool _videoInitialised = false;
     std::string _videoDriver;
     // Where each button went down, for telling a click from a drag.

@@ -59,13 +59,23 @@ void WindowedFrontEnd::Close() {
     _open = false;
 }
 
-void WindowedFrontEnd::Draw(const engine::Scene& scene) {
+void WindowedFrontEnd::Draw(const engine::Scene& scene) { DrawFrame(scene, _options.paintOverlay); }
+
+void WindowedFrontEnd::DrawFrame(const engine::Scene& scene, const std::function<void(engine::ICanvas2D&)>& overlay) {
+    if (!_open) return;
+    if (_running && !_lastFrame && _options.stopWhen && _options.stopWhen()) _lastFrame = true;
     int w = 0, h = 0;
     _window.DrawableSize(w, h);
     _renderer->RenderScene(scene, w, h);
     _renderer->BeginOverlay();
-    if (_options.paintOverlay) _options.paintOverlay(_renderer->canvas());
+    if (overlay) overlay(_renderer->canvas());
     _renderer->EndOverlay();
+    _drawn = &scene;
+    _drawnOverlay = &overlay;
+    if (_running && _lastFrame && !_options.screenshotPath.empty()) {
+        _saved = true;
+        _failed = !SaveScreenshot();
+    }
 }
 
 bool WindowedFrontEnd::SaveScreenshot() {
@@ -76,24 +86,32 @@ bool WindowedFrontEnd::SaveScreenshot() {
 }
 
 int WindowedFrontEnd::Run(engine::Scene& scene) {
-    if (!_open) return 1;
-    engine::Input& input = _options.input ? *_options.input : engine::Input::Main();
-    bool lastFrame = false, saved = false, failed = false;
     auto previousDraw = scene.drawStage;
     scene.drawStage = [&] {
         if (previousDraw) previousDraw();
-        if (!lastFrame && _options.stopWhen && _options.stopWhen()) lastFrame = true;
         Draw(scene);
-        if (lastFrame && !_options.screenshotPath.empty()) {
-            saved = true;
-            failed = !SaveScreenshot();
-        }
     };
+    const int code = RunFrames([&](double seconds, bool) { scene.Tick(static_cast<float>(seconds)); });
+    // Closed by the user: the last frame is gone with the swap, so draw it once more.
+    if (!_saved && !_options.screenshotPath.empty()) {
+        Draw(scene);
+        _failed = !SaveScreenshot();
+    }
+    scene.drawStage = previousDraw;
+    return _failed ? 1 : code;
+}
+
+int WindowedFrontEnd::RunFrames(const std::function<void(double seconds, bool inBackground)>& frame) {
+    if (!_open) return 1;
+    engine::Input& input = _options.input ? *_options.input : engine::Input::Main();
+    _lastFrame = _saved = _failed = false;
+    _running = true;
+    _drawn = nullptr;
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     double elapsed = 0;
-    long long frame = 0;
+    long long frameNumber = 0;
     _framesRun = 0;
     _busySeconds = 0;
     // Without vsync (or with a driver that only claims it) frames are paced here instead.
@@ -106,28 +124,29 @@ int WindowedFrontEnd::Run(engine::Scene& scene) {
         input.SetCanvasSize(w, h);
         if (!open) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - previous) / frequency;
+        double dt = frameNumber == 0 ? 1.0 / 60.0 : static_cast<double>(now - previous) / frequency;
         previous = now;
-        lastFrame = (_options.seconds > 0 && elapsed + dt >= _options.seconds) ||
-                    (_options.frames > 0 && frame + 1 >= _options.frames);
-        scene.Tick(static_cast<float>(dt));
+        _lastFrame = (_options.seconds > 0 && elapsed + dt >= _options.seconds) ||
+                     (_options.frames > 0 && frameNumber + 1 >= _options.frames);
+        frame(dt, _window.InBackground());
         elapsed += dt;
-        ++frame;
-        _framesRun = frame;
+        ++frameNumber;
+        _framesRun = frameNumber;
         _window.Present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         _busySeconds += spent;
-        if (_options.framePresented) _options.framePresented(frame, spent);
-        if (lastFrame) break;
+        if (_options.framePresented) _options.framePresented(frameNumber, spent);
+        if (_lastFrame) break;
         if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
     }
     // Closed by the user: the last frame is gone with the swap, so draw it once more.
-    if (!saved && !_options.screenshotPath.empty()) {
-        Draw(scene);
-        failed = !SaveScreenshot();
+    if (!_saved && !_options.screenshotPath.empty() && _drawn) {
+        DrawFrame(*_drawn, *_drawnOverlay);
+        _failed = !SaveScreenshot();
+        _saved = true;
     }
-    scene.drawStage = previousDraw;
-    return failed ? 1 : 0;
+    _running = false;
+    return _failed ? 1 : 0;
 }
 
 bool WindowedFrontEnd::SaveFrame(const engine::Scene& scene) {

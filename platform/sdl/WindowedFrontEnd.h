@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,8 +9,9 @@
 #include "platform/sdl/WindowOptions.h"
 
 namespace engine {
+class ICanvas2D;
 class Scene;
-}
+} // namespace engine
 
 namespace platform {
 
@@ -27,6 +29,11 @@ public:
     // Frames of real duration until the window closes or the options' time or frame count is
     // reached; writes the screenshot from the last frame when asked. 0 on success.
     int Run(engine::Scene& scene);
+    // The same loop for a game that runs its own frames: `frame` gets each frame's duration and
+    // whether the app is in the background, and draws with DrawFrame.
+    int RunFrames(const std::function<void(double seconds, bool inBackground)>& frame);
+    // The scene and, over it, what `overlay` paints; the screenshot when this is the last frame.
+    void DrawFrame(const engine::Scene& scene, const std::function<void(engine::ICanvas2D&)>& overlay);
     // Draws the scene as it stands, once, and writes the options' screenshot from it (a run that
     // ticked the scene itself, such as the headless one). False when nothing was written.
     bool SaveFrame(const engine::Scene& scene);
@@ -52,6 +59,10 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     SdlAudio _audio;
     long long _framesRun = 0;
+    bool _running = false, _lastFrame = false, _saved = false, _failed = false;
+    // What was drawn last, to draw again for a screenshot when the window is closed.
+    const engine::Scene* _drawn = nullptr;
+    const std::function<void(engine::ICanvas2D&)>* _drawnOverlay = nullptr;
     double _busySeconds = 0;
     bool _open = false;
     bool _audioInstalled = false;

@@ -240,7 +240,17 @@ bool WebAudio::IsPlaying(int sourceId) const {
     if (!v) return false;
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (!_context) return;
+    for (const auto& [id, voice] : _voices) {
+        ALint state = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(voice.source);
+        else if (!paused && state == AL_PAUSED) alSourcePlay(voice.source);
+    }
 }
 
 int WebAudio::PlayingCount() const {

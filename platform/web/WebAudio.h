@@ -34,8 +34,9 @@ public:
     void SetVolume(int sourceId, float volume) override;
     void SetMute(int sourceId, bool mute) override;
     bool IsPlaying(int sourceId) const override;
+    void SetPaused(bool paused) override;
 
-    // Sources playing now (those muted included), for the page's tests.
+    // Sources playing now (those muted included, those held by a pause not), for the page's tests.
     int PlayingCount() const;
 
 private:

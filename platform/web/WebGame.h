@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
-#include "engine/ui/UiDrawList.h"
-#include "game/fx/FeedbackDirector.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/sdl/AdOverlayLayer.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebOptions.h"
+#include "session/GameSession.h"
+#include "session/IGameView.h"
 
 namespace engine {
 class GameObject;
@@ -20,10 +19,10 @@ class UiEventSystem;
 
 namespace platform {
 
-// The game in a browser page: the same boot as the desktop game (types, services, the scene from
-// content, the boot entry), with the page's canvas, WebGL, Web Audio, an IndexedDB profile, the
-// console for analytics and the local ad network; the frame loop is the browser's animation frame.
-class WebGame {
+// The game session in a browser page, with the page's canvas, WebGL, Web Audio, an IndexedDB
+// profile and the console for analytics; the frame loop is the browser's animation frame, and a
+// hidden page is an app in the background.
+class WebGame final : public Quorvane::Session::IGameView {
 public:
     // Where the page's packed files are.
     static constexpr const char* ContentFolder = "/content";
@@ -36,14 +35,16 @@ public:
     // Opens the canvas and sound, installs the services and builds the scene. False with a message
     // fit for the player on failure (no WebGL 2, a content error, a damaged profile...).
     bool Boot(const WebOptions& options, std::string& error);
-    // One animation frame: input, the scene's frame, drawing.
+    // One animation frame: input, the session's frame, drawing.
     void Frame();
+    // The page was hidden or shown again (`visibilitychange`).
+    void SetHidden(bool hidden);
+    void Draw(const engine::Scene& scene, const std::function<void(engine::ICanvas2D&)>& overlay) override;
+    Quorvane::Session::GameSession& session() { return *_session; }
 
     long long frames() const { return _frames; }
     WebCanvas& canvas() { return _canvas; }
     const WebAudio& audio() const { return _audio; }
-    engine::Scene& scene() { return *_scene; }
-    engine::UiEventSystem& ui() { return *_ui; }
     // Where the first shown user-interface object of that name is, in canvas pixels. With
     // `reachable`, only one that a press at its centre would reach now: nothing covers it and, if it
     // is a button, it is interactable.
@@ -55,23 +56,13 @@ public:
     bool ObjectText(std::string_view name, std::string& text) const;
 
 private:
-    void InstallServices(const WebOptions& options);
-    void RouteInput();
-    void Draw();
-    bool Tap();
-    bool Key(std::string_view name);
     bool Reachable(engine::GameObject& go, engine::Vector2 point) const;
 
     WebCanvas _canvas;
     GlRenderer _renderer;
     WebAudio _audio;
     bool _audioInstalled = false;
-    std::unique_ptr<engine::Scene> _scene;
-    std::unique_ptr<engine::UiEventSystem> _ui;
-    engine::UiDrawList _drawList;
-    std::unique_ptr<Quorvane::FX::FeedbackDirector> _feedback;
-    AdOverlayLayer _adOverlay;
-    bool _closePressed = false;
+    std::unique_ptr<Quorvane::Session::GameSession> _session;
     int _width = 0, _height = 0;
     double _lastSeconds = -1;
     long long _frames = 0;

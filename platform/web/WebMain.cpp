@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/web/WebCanvas.h"
@@ -20,6 +24,7 @@ namespace {
 
 platform::WebGame* g_game = nullptr;
 platform::WebCanvas* g_canvas = nullptr;
+std::string g_recordPath;
 
 void RunFrame() {
     try {
@@ -49,6 +54,28 @@ EMSCRIPTEN_KEEPALIVE void QuorvaneWebPointer(int kind, int pointerId, int button
 
 EMSCRIPTEN_KEEPALIVE void QuorvaneWebKey(const char* name) {
     if (g_canvas) g_canvas->Key(name);
+}
+
+// The page's `visibilitychange`: a hidden page is an app in the background.
+EMSCRIPTEN_KEEPALIVE void QuorvaneWebVisibility(int hidden) {
+    if (g_game) g_game->SetHidden(hidden != 0);
+}
+
+// Game time in seconds, and whether the app stands still (in the background or behind an ad).
+EMSCRIPTEN_KEEPALIVE double QuorvaneWebGameTime() { return engine::Time::time; }
+EMSCRIPTEN_KEEPALIVE int QuorvaneWebPaused() { return g_game && g_game->session().Paused() ? 1 : 0; }
+
+// What the session recorded so far (with ?record=FILE), for the page to hand to the player.
+EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebRecording() {
+    static std::string text;
+    text.clear();
+    if (!g_game || g_recordPath.empty()) return text.c_str();
+    g_game->session().FlushRecording();
+    std::ifstream in(g_recordPath, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return text.c_str();
 }
 
 // For the page and its tests: a look at the running game.
@@ -104,6 +131,7 @@ int main(int argc, char** argv) {
     bool noSound = false;
     cli.add_flag("--no-sound", noSound, "No sound");
     cli.add_option("--samples", options.samples, "Multisampling of the 3D view (0 for none)")->check(CLI::Range(0, 8));
+    cli.add_option("--record", options.recordPath, "Write a replay of the session to FILE (in the page's files)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -114,6 +142,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     options.audio = !noSound;
+    if (!options.recordPath.empty() && options.recordPath.front() != '/') options.recordPath = "/tmp/" + options.recordPath;
+    g_recordPath = options.recordPath;
 
     // Lives as long as the page.
     static auto game = std::make_unique<platform::WebGame>();

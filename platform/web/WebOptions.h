@@ -15,6 +15,8 @@ struct WebOptions {
     bool offline = false;
     bool audio = true;
     int samples = 4;
+    // The replay file the session writes, in the page's own file system (QuorvaneWebRecording reads it).
+    std::string recordPath;
 };
 
 } // namespace platform

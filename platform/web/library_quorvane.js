@@ -64,6 +64,7 @@ mergeInto(LibraryManager.library, {
     if (!canvasPointer) return;
     var pointer = Module['cwrap']('QuorvaneWebPointer', null, ['number', 'number', 'number', 'number', 'number', 'number']);
     var key = Module['cwrap']('QuorvaneWebKey', null, ['string']);
+    var visibility = Module['cwrap']('QuorvaneWebVisibility', null, ['number']);
     function position(event) {
       var rect = canvas.getBoundingClientRect();
       return [event.clientX - rect.left, event.clientY - rect.top];
@@ -95,8 +96,11 @@ mergeInto(LibraryManager.library, {
         if (name === 'space' || name === 'up' || name === 'down' || name === 'left' || name === 'right') event.preventDefault();
       }},
     ];
+    // A hidden page is an app in the background: the game stands still until it is shown again.
+    listeners.push({target: document, type: 'visibilitychange', handler: function() { visibility(document.hidden ? 1 : 0); }});
     listeners.forEach(function(l) { l.target.addEventListener(l.type, l.handler, true); });
     page.listeners = listeners;
+    if (document.hidden) visibility(1);
   },
 
   quorvane_web_save_profile__deps: ['$QuorvanePage'],

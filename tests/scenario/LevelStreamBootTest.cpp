@@ -45,7 +45,7 @@ protected:
         engine::Random::InitState(20261223);
         EventBus::ResetForTests();
         ProcessLifetime::ReleaseForTests();
-        App::RegisterAllTypes(engine::ComponentRegistry::Instance());
+        Session::RegisterAllTypes(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
         BootFactories boot;

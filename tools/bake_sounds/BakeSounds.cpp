@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/SoundSynth.h"
+#include "platform/common/SoundSynth.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/ICanvas2D.h"
 #include "engine/scene/Scene.h"
-#include "platform/sdl/DemoScene.h"
+#include "platform/common/DemoScene.h"
 #include "platform/sdl/WindowedFrontEnd.h"
 
 int main(int argc, char** argv) {

@@ -12,7 +12,7 @@
 
 #include "platform/sdl/SdlAudio.h"
 #include "engine/content/ResourcesStore.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/common/SoundSynth.h"
 #include "platform/sdl/tests/ScopedEnv.h"
 
 using platform::SdlAudio;

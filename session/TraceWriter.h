@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Quorvane::App {
+namespace Quorvane::Session {
 
 // The trace: JSON Lines, one object a line with the frame, the game time and what happened.
 // Same seed, same script, same content: the same trace, line for line.
@@ -25,6 +25,8 @@ public:
     void StoreString(std::string_view key, std::string_view value);
     void Analytics(std::string_view name);
     void Ad(std::string_view format, std::string_view event);
+    // The app's lifecycle: "pause" (with why: "ad" or "background") and "resume".
+    void Lifecycle(std::string_view kind, std::string_view reason);
     // Flushes and closes; false when anything written since Open was lost (see Problem).
     bool Close();
     // Why the trace is incomplete (a full disk, /dev/full, an I/O error), or empty.
@@ -39,4 +41,4 @@ private:
     std::string _problem;
 };
 
-} // namespace Quorvane::App
+} // namespace Quorvane::Session

@@ -6,13 +6,13 @@
 #include "engine/ads/AdOverlayState.h"
 #include "engine/input/Input.h"
 #include "engine/render/ICanvas2D.h"
-#include "platform/sdl/AdOverlayLayer.h"
+#include "session/AdOverlayLayer.h"
 
 using engine::AdOverlayState;
 using engine::Input;
 using engine::PointerEvent;
 using engine::PointerEventType;
-using platform::AdOverlayLayer;
+using Quorvane::Session::AdOverlayLayer;
 
 namespace {
 

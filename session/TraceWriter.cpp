@@ -1,4 +1,4 @@
-#include "app/TraceWriter.h"
+#include "session/TraceWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 
-namespace Quorvane::App {
+namespace Quorvane::Session {
 
 TraceWriter::~TraceWriter() { Close(); }
 
@@ -90,4 +90,11 @@ void TraceWriter::Ad(std::string_view format, std::string_view event) {
     Write(line);
 }
 
-} // namespace Quorvane::App
+void TraceWriter::Lifecycle(std::string_view kind, std::string_view reason) {
+    if (!_file) return;
+    auto line = Head(kind);
+    if (!reason.empty()) line["reason"] = reason;
+    Write(line);
+}
+
+} // namespace Quorvane::Session

@@ -10,9 +10,9 @@ class ICanvas2D;
 struct AdOverlayState;
 } // namespace engine
 
-namespace platform {
+namespace Quorvane::Session {
 
-// The local ad network's advertisements as the desktop player sees them: a full-screen one is a
+// The local ad network's advertisements as the player sees them, in every front end: a full-screen one is a
 // panel over everything with its countdown and, once it may be closed, a close control; the banner
 // is a strip along the bottom. While a full-screen advertisement shows it owns the pointer and the
 // keyboard: the game sees none of it.
@@ -46,6 +46,7 @@ private:
     engine::CanvasRect _banner;
     engine::CanvasRect _open;
     engine::Input _passed;
+    bool _closePressed = false;
 };
 
-} // namespace platform
+} // namespace Quorvane::Session

@@ -1,4 +1,4 @@
-#include "platform/sdl/SoundSynth.h"
+#include "platform/common/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "game/scenery/SceneryRegistration.h"
 #include "game/ui/UiRegistration.h"
 
-#include "app/GameApp.h"
+#include "session/GameSession.h"
 
-namespace Quorvane::App {
+namespace Quorvane::Session {
 
 void RegisterAllTypes(engine::ComponentRegistry& registry) {
     // Registering twice would be a content error; the process-wide registry is filled once (its
@@ -33,4 +33,4 @@ void RegisterAllTypes(engine::ComponentRegistry& registry) {
     GameCore::RegisterAdsComponents(registry);
 }
 
-} // namespace Quorvane::App
+} // namespace Quorvane::Session

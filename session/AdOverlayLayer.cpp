@@ -1,4 +1,4 @@
-#include "platform/sdl/AdOverlayLayer.h"
+#include "session/AdOverlayLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/ads/AdOverlayState.h"
 #include "engine/render/ICanvas2D.h"
 
-namespace platform {
+namespace Quorvane::Session {
 
 using engine::CanvasRect;
 using engine::Color;
@@ -162,11 +162,23 @@ const engine::Input& AdOverlayLayer::Filter(const engine::Input& frame, const en
 
     if (state.fullScreenShowing) {
         bool close = state.closeShown && frame.WasKeyPressed("escape");
-        for (const engine::PointerEvent& e : frame.pointerEvents())
-            if (e.type == engine::PointerEventType::Click && e.button == 0 && HitsClose(e.x, e.y)) close = true;
+        // A window reports clicks; a page reports presses and releases only, which may fall in
+        // different frames: a press and a release both on the control close it too.
+        for (const engine::PointerEvent& e : frame.pointerEvents()) {
+            const bool onClose = e.button == 0 && HitsClose(e.x, e.y);
+            if (e.type == engine::PointerEventType::Down) {
+                _closePressed = onClose;
+            } else if (e.type == engine::PointerEventType::Up) {
+                if (_closePressed && onClose && state.closeShown) close = true;
+                _closePressed = false;
+            } else if (onClose && state.closeShown) {
+                close = true;
+            }
+        }
         if (close && pressClose) pressClose();
         return _passed;
     }
+    _closePressed = false;
 
     // A press on the banner is the banner's; releases still go through, so that a press the game
     // saw begin is also seen to end.
@@ -181,4 +193,4 @@ const engine::Input& AdOverlayLayer::Filter(const engine::Input& frame, const en
     return _passed;
 }
 
-} // namespace platform
+} // namespace Quorvane::Session

@@ -1,4 +1,4 @@
-#include "platform/sdl/DemoScene.h"
+#include "platform/common/DemoScene.h"
 
 #include <cmath>
 

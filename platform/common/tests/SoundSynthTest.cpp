@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/SoundSynth.h"
+#include "platform/common/SoundSynth.h"
 
 using platform::SoundSynth;
 

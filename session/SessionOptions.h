@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorvane::Session {
+
+// What a front end asks of the game session, whatever platform it runs on.
+struct SessionOptions {
+    std::optional<std::uint32_t> seed;  // of the global generator; from the clock when unset
+    // Duration of a normal frame: the headless clock's step, and the frame that follows a pause.
+    double fps = 60.0;
+    std::string scriptPath;
+    std::string tracePath;
+    std::string contentDir;
+    std::string adsSettings;
+    // Nobody is there to press close: an advertisement plays to its end unless the script closes it.
+    bool adsCloseByThemselves = false;
+    std::vector<std::string> timeServers;
+    bool offline = false;
+};
+
+} // namespace Quorvane::Session

@@ -1,0 +1,142 @@
+#include "session/SessionRecorder.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace Quorvane::Session {
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+const char* PointerVerb(engine::PointerEventType type) {
+    switch (type) {
+    case engine::PointerEventType::Down: return "down";
+    case engine::PointerEventType::Up: return "up";
+    case engine::PointerEventType::Click: return "click";
+    }
+    return "click";
+}
+
+// The player's store as it was before the session: each key's value is written down the first
+// time the session reads or writes it, which is all a replay needs to start from the same profile.
+class WatchedStore final : public engine::IKeyValueStore {
+public:
+    WatchedStore(std::unique_ptr<engine::IKeyValueStore> inner, SessionRecorder& recorder)
+        : _inner(std::move(inner)), _recorder(recorder) {}
+
+    bool HasKey(std::string_view key) override {
+        Touch(key);
+        return _inner->HasKey(key);
+    }
+    std::optional<int> FindInt(std::string_view key) override {
+        Touch(key);
+        return _inner->FindInt(key);
+    }
+    std::optional<std::string> FindString(std::string_view key) override {
+        Touch(key);
+        return _inner->FindString(key);
+    }
+    void SetInt(std::string_view key, int value) override {
+        Touch(key);
+        _inner->SetInt(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Touch(key);
+        _inner->SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override {
+        Touch(key);
+        _inner->DeleteKey(key);
+    }
+    void DeleteAll() override {
+        // Every key the session has not touched yet starts absent from now on; a replay starts
+        // from an empty store for those anyway.
+        _inner->DeleteAll();
+    }
+
+private:
+    void Touch(std::string_view key) {
+        if (_seen.find(key) != _seen.end()) return;
+        _seen.emplace(key);
+        if (auto i = _inner->FindInt(key)) _recorder.ProfileInt(key, *i);
+        else if (auto s = _inner->FindString(key)) _recorder.ProfileString(key, *s);
+    }
+
+    std::unique_ptr<engine::IKeyValueStore> _inner;
+    SessionRecorder& _recorder;
+    std::set<std::string, std::less<>> _seen;
+};
+
+} // namespace
+
+SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& options) {
+    _file = std::fopen(path.c_str(), "wb");
+    if (!_file) throw std::runtime_error("cannot write the replay file '" + path + "'");
+    std::fprintf(_file, "quorvane-replay 1\n");
+    if (options.seed) std::fprintf(_file, "seed %u\n", *options.seed);
+    std::fprintf(_file, "fps %.17g\n", options.fps);
+    std::fprintf(_file, "ads %s\n", Quoted(options.adsSettings).c_str());
+    std::fprintf(_file, "ads-close-by-themselves %d\n", options.adsCloseByThemselves ? 1 : 0);
+    std::fflush(_file);
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (!_file) return;
+    std::fprintf(_file, "end\n");
+    std::fclose(_file);
+}
+
+std::unique_ptr<engine::IKeyValueStore> SessionRecorder::WatchStore(std::unique_ptr<engine::IKeyValueStore> store) {
+    return std::make_unique<WatchedStore>(std::move(store), *this);
+}
+
+void SessionRecorder::Frame(double seconds, const engine::Input& input) {
+    if (input.canvasWidth() != _width || input.canvasHeight() != _height) {
+        _width = input.canvasWidth();
+        _height = input.canvasHeight();
+        std::fprintf(_file, "size %d %d\n", _width, _height);
+    }
+    for (const engine::PointerEvent& e : input.pointerEvents())
+        std::fprintf(_file, "%s %.9g %.9g %d\n", PointerVerb(e.type), static_cast<double>(e.x), static_cast<double>(e.y), e.button);
+    for (const engine::KeyEvent& key : input.keyEvents()) {
+        const std::string_view name = key.name();
+        std::fprintf(_file, "key %.*s\n", static_cast<int>(name.size()), name.data());
+    }
+    std::fprintf(_file, "frame %.17g\n", seconds);
+}
+
+void SessionRecorder::Flush() { std::fflush(_file); }
+
+void SessionRecorder::Lifecycle(bool background) {
+    std::fprintf(_file, "%s\n", background ? "background" : "foreground");
+    std::fflush(_file);
+}
+
+void SessionRecorder::Action(std::string_view verb, std::string_view argument) {
+    if (argument.empty()) std::fprintf(_file, "act %.*s\n", static_cast<int>(verb.size()), verb.data());
+    else
+        std::fprintf(_file, "act %.*s %.*s\n", static_cast<int>(verb.size()), verb.data(), static_cast<int>(argument.size()),
+                     argument.data());
+}
+
+void SessionRecorder::Ad(std::string_view format, std::string_view event) {
+    std::fprintf(_file, "ad %.*s %.*s\n", static_cast<int>(format.size()), format.data(), static_cast<int>(event.size()),
+                 event.data());
+    std::fflush(_file);
+}
+
+void SessionRecorder::ProfileInt(std::string_view key, int value) {
+    std::fprintf(_file, "profile int %s %d\n", Quoted(key).c_str(), value);
+}
+
+void SessionRecorder::ProfileString(std::string_view key, std::string_view value) {
+    std::fprintf(_file, "profile string %s %s\n", Quoted(key).c_str(), Quoted(value).c_str());
+}
+
+} // namespace Quorvane::Session

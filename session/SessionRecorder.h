@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "session/SessionOptions.h"
+
+namespace engine {
+class IKeyValueStore;
+class Input;
+} // namespace engine
+
+namespace Quorvane::Session {
+
+// Writes a replay file (docs/replay-format.md): what one session received, in order. Lines go
+// out as they happen, so a session that crashes leaves its replay up to that moment.
+class SessionRecorder {
+public:
+    // Throws std::runtime_error naming the path when the file cannot be written.
+    SessionRecorder(const std::string& path, const SessionOptions& options);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // The store the game will use, behind a watcher that writes each key's starting value the
+    // first time the game touches it.
+    std::unique_ptr<engine::IKeyValueStore> WatchStore(std::unique_ptr<engine::IKeyValueStore> store);
+
+    // The input the front end queued for a frame, then the frame itself.
+    void Frame(double seconds, const engine::Input& input);
+    void Lifecycle(bool background);
+    // An action handed to the session from outside its input queue (a script, the bot).
+    void Action(std::string_view verb, std::string_view argument = {});
+    void Ad(std::string_view format, std::string_view event);
+    void ProfileInt(std::string_view key, int value);
+    void ProfileString(std::string_view key, std::string_view value);
+    void Flush();
+
+private:
+    std::FILE* _file = nullptr;
+    int _width = -1, _height = -1;
+};
+
+} // namespace Quorvane::Session

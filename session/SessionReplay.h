@@ -1,0 +1,26 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "session/SessionOptions.h"
+
+namespace Quorvane::Session {
+
+// A replay file that cannot be played: the message names the file, the line and the problem.
+struct ReplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Plays a replay file (docs/replay-format.md) headless: the session is built from the file's
+// settings on a profile made of the values the file recorded, and gets every frame, input and
+// lifecycle change the recorded one got, in order. The trace it writes is the recorded session's,
+// line for line. The file is read as it plays, a line at a time.
+class SessionReplay {
+public:
+    // `overrides`: the trace path and the content folder; everything else comes from the file.
+    // 0 when the replay ran to its end and the ad network reported what the recording did;
+    // 7 when it did not. Throws ReplayError for a malformed file.
+    static int Run(const std::string& path, const SessionOptions& overrides);
+};
+
+} // namespace Quorvane::Session
