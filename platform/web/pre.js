@@ -68,6 +68,9 @@ Module['onRuntimeInitialized'] = (function(previous) {
       // The stored int under `key`, or `fallback` when there is none.
       prefInt: Module['cwrap']('QuorvaneWebPrefInt', 'number', ['string', 'number']),
       frames: Module['cwrap']('QuorvaneWebFrames', 'number', []),
+      // Game time in seconds, and whether the game stands still (page hidden, or an ad over it).
+      gameTime: Module['cwrap']('QuorvaneWebGameTime', 'number', []),
+      paused: function() { return Module['_QuorvaneWebPaused']() !== 0; },
       // Clicks and taps the page has handed to the game.
       clicks: Module['cwrap']('QuorvaneWebClicks', 'number', []),
       // Sounds playing now.

@@ -3,7 +3,7 @@
 // mouse, looked at, then reloaded to find the profile (coins, best score, a setting) kept in the
 // browser's storage. It is an installable app: its manifest is served and valid, its service
 // worker controls the page, a reload with the server gone and the page offline still plays with
-// the same profile, and a new build replaces the cached one whole.
+// the same profile, and a new build replaces the cached one whole. Hiding the page pauses the game.
 //
 //   node --test tests/web/browser.test.mjs      (after scripts/web --build-only)
 //
@@ -125,6 +125,23 @@ async function clickObject(page, name, timeout = 15000, { shotOnFailure = true }
   const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
   if (shotOnFailure) await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
   throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered, moving or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
+}
+
+// The page as the browser has it when the tab goes to the background. A tab that is really hidden
+// gets no animation frames at all, so its game time would stop whether or not the game pauses;
+// here the frames go on, and only the game's own pause can hold its time still.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForFunction((h) => Module.quorvane.paused() === h, { timeout: 10000, polling: 50 }, hidden);
 }
 
 async function screenshot(page, name) {
@@ -382,7 +399,30 @@ test('the browser game plays and keeps its profile', {
       await screenshot(page, 'after-reload-start.png');
     });
 
+    await t.test('hiding the page stops game time, and showing it again resumes', async () => {
+      // The reload above left a run going: its time moves.
+      const start = await page.evaluate(() => Module.quorvane.gameTime());
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 20000, polling: 50 }, start);
+      await setPageHidden(page, true);
+      try {
+        const hiddenAt = await page.evaluate(() => Module.quorvane.gameTime());
+        const frames = await framesAdvance(page, 1000);
+        const state = await page.evaluate(() => ({ time: Module.quorvane.gameTime(), paused: Module.quorvane.paused() }));
+        assert.ok(frames > 0, 'frames still come, so only the pause can stop the time');
+        assert.equal(state.time, hiddenAt, 'game time stands still while hidden');
+        assert.equal(state.paused, true, 'the game says it is paused');
+      } finally {
+        await setPageHidden(page, false);
+      }
+      const shownAt = await page.evaluate(() => Module.quorvane.gameTime());
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 20000, polling: 50 }, shownAt);
+    });
+
     await t.test('offline, with the server gone, a reload starts, plays and keeps the profile', async () => {
+      // The run the earlier subtests left going could pick up a coin between reading the profile and
+      // the reload; a hidden page holds it still. The reload brings a new document, shown.
+      await setPageHidden(page, true);
+      await page.evaluate(() => Module.whenProfileSaved());
       const kept = await page.evaluate(() => ({
         coins: Module.quorvane.prefInt('Coins', 0),
         best: Module.quorvane.prefInt('Score_best', 0),
