@@ -179,6 +179,9 @@ void GameSession::SetInBackground(bool background) {
     if (background == _background) return;
     _background = background;
     if (_recorder) _recorder->Lifecycle(background);
+    // A hidden page or an app in the background may get no frame until it is back, so the sound
+    // holds now rather than at the next frame; the scene's pause and its trace line wait for the frame.
+    engine::AudioBackend::Current().SetPaused(background || _paused);
 }
 
 void GameSession::UpdateLifecycle() {

@@ -133,6 +133,7 @@ TEST_F(LifecycleScenarioTest, InTheBackgroundNothingRunsSoundHoldsAndTheRunGoesO
     const long long steps = scene().FixedStepCount();
 
     session().SetInBackground(true);
+    EXPECT_TRUE(audio.paused()) << "the sound played on until a frame came";
     SessionRunUntil([] { return false; }, 3);
     EXPECT_TRUE(session().Paused());
     EXPECT_EQ(engine::Time::time, at);
@@ -146,6 +147,11 @@ TEST_F(LifecycleScenarioTest, InTheBackgroundNothingRunsSoundHoldsAndTheRunGoesO
     EXPECT_FALSE(audio.paused());
     EXPECT_NEAR(engine::Time::time - at, Dt, 1e-6);
     SessionRunUntil([] { return false; }, 3);
+
+    // Sent away and back before a frame came: the sound comes back with it.
+    session().SetInBackground(true);
+    session().SetInBackground(false);
+    EXPECT_FALSE(audio.paused());
 
     const auto trace = Trace();
     const std::size_t pause = Find(trace, [](const auto& l) { return l["kind"] == "pause"; });
