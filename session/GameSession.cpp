@@ -216,6 +216,7 @@ void GameSession::Frame(double seconds) {
     }
     // An advertisement that opened in this frame covers the next.
     UpdateLifecycle();
+    _trace.FlushIfDue();
 }
 
 void GameSession::PausedFrame(double seconds) {

@@ -49,6 +49,19 @@ void TraceWriter::Write(nlohmann::ordered_json& line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
     if (std::fwrite(text.data(), 1, text.size(), _file) != text.size()) Fail("write");
+    _unflushed = true;
+}
+
+void TraceWriter::Flush() {
+    if (!_file || !_unflushed) return;
+    if (std::fflush(_file) != 0) Fail("write");
+    _unflushed = false;
+    _lastFlush = std::chrono::steady_clock::now();
+}
+
+void TraceWriter::FlushIfDue() {
+    if (!_unflushed) return;
+    if (std::chrono::steady_clock::now() - _lastFlush >= std::chrono::milliseconds(500)) Flush();
 }
 
 void TraceWriter::Post(std::string_view type, const nlohmann::ordered_json& fields) {
@@ -95,6 +108,8 @@ void TraceWriter::Lifecycle(std::string_view kind, std::string_view reason) {
     auto line = Head(kind);
     if (!reason.empty()) line["reason"] = reason;
     Write(line);
+    // An app sent to the background may be killed there without another frame.
+    Flush();
 }
 
 } // namespace Quorvane::Session

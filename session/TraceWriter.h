@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     void Ad(std::string_view format, std::string_view event);
     // The app's lifecycle: "pause" (with why: "ad" or "background") and "resume".
     void Lifecycle(std::string_view kind, std::string_view reason);
+    // Called once a frame: what was written reaches the file at least every half second of wall
+    // time, so a trace can be followed while the game runs and a killed game leaves nearly all of it.
+    void FlushIfDue();
     // Flushes and closes; false when anything written since Open was lost (see Problem).
     bool Close();
     // Why the trace is incomplete (a full disk, /dev/full, an I/O error), or empty.
@@ -36,7 +40,10 @@ private:
     void Fail(const char* what);
     void Write(nlohmann::ordered_json& line);
     nlohmann::ordered_json Head(std::string_view kind) const;
+    void Flush();
     std::FILE* _file = nullptr;
+    bool _unflushed = false;
+    std::chrono::steady_clock::time_point _lastFlush{};
     std::string _path;
     std::string _problem;
 };

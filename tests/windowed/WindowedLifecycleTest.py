@@ -3,7 +3,8 @@
 
 --case hide: a scripted run is on when xdotool hides the window and shows it again. Passes when
 the trace has a pause (reason "background") and a resume, nothing of play (stairs, level moves,
-coins, hits, taps) and no advance of game time between them, and play records after the resume.
+coins, hits, taps) and no advance of game time between them, and taps or stairs, later in game time,
+after the resume.
 
 --case replay: a scripted windowed session is recorded (--record) and then replayed headless with a
 fresh data folder. Passes when the replay's trace equals the live one line for line.
@@ -91,8 +92,10 @@ def inside_x(game, work, case):
         try:
             window = xdotool("search", "--sync", "--onlyvisible", "--name", "Quorvane").split()[0]
             if case == "hide":
-                wait_for(lambda: any(e.get("type") == "StairEventData" for e in read_trace(trace)),
-                         "the run climbed a stair", game_process)
+                # Hidden while the run is young: the blind taps have seconds of play left in them, so
+                # the run is still on when the window comes back.
+                wait_for(lambda: any(e.get("type") == "TapEventData" for e in read_trace(trace)),
+                         "the run took a tap", game_process)
                 # Xvfb has no window manager, so windowminimize would only ask for an iconic state
                 # nobody grants; unmapping is what reaches SDL (as HIDDEN, then SHOWN on map).
                 xdotool("windowunmap", "--sync", window)
@@ -129,9 +132,10 @@ def check_hide(work):
             fail(f"game time moved while hidden: {trace[pause]['time']} at the pause, {json.dumps(entry)}")
     if trace[resume]["time"] != trace[pause]["time"]:
         fail(f"game time moved while hidden: {trace[pause]['time']} at the pause, {trace[resume]['time']} at the resume")
-    after = [e for e in trace[resume + 1:] if e.get("type") in PLAY_POSTS]
-    if not any(e["type"] == "StairEventData" for e in after):
-        fail("the run did not go on after the window came back (no stair after the resume)")
+    after = [e for e in trace[resume + 1:] if e.get("type") in PLAY_POSTS and e["time"] > trace[pause]["time"]]
+    # A tap the game takes is a run still being played; a stair is one still climbing.
+    if not any(e["type"] in ("TapEventData", "StairEventData") for e in after):
+        fail("the run did not go on after the window came back (no tap or stair after the resume)")
     print(f"ok: paused at game time {trace[pause]['time']} for the hidden window, {len(after)} play records after")
 
 

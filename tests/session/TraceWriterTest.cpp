@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "session/TraceWriter.h"
+#include "tests/support/TempDir.h"
+
+using Quorvane::Session::TraceWriter;
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// An app sent to the background can be killed there without another frame, so what it wrote up to
+// the pause must already be in the file, not in a buffer that dies with the process.
+TEST(TraceWriter, LifecycleLinesReachTheFileAtOnceWithWhatCameBefore) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "trace.jsonl";
+    TraceWriter trace;
+    trace.Open(path.string());
+    trace.Post("TapEventData", nlohmann::ordered_json::object());
+    trace.Lifecycle("pause", "background");
+
+    const std::string written = ReadWhole(path);
+    EXPECT_NE(written.find("\"TapEventData\""), std::string::npos) << written;
+    EXPECT_NE(written.find("\"kind\":\"pause\",\"reason\":\"background\""), std::string::npos) << written;
+
+    trace.Lifecycle("resume", {});
+    EXPECT_NE(ReadWhole(path).find("\"kind\":\"resume\"}"), std::string::npos);
+    EXPECT_TRUE(trace.Close());
+}
+
+} // namespace
