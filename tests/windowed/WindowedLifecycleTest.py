@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """The windowed game's lifecycle and replays, end to end under a real X server (Xvfb).
 
+--case minimise: a scripted run is on when xdotool minimises the window and restores it, under a
+real window manager (openbox) that grants the iconic state. Passes as the hide case does.
+
 --case hide: a scripted run is on when xdotool hides the window and shows it again. Passes when
 the trace has a pause (reason "background") and a resume, nothing of play (stairs, level moves,
 coins, hits, taps) and no advance of game time between them, and taps or stairs, later in game time,
@@ -9,8 +12,8 @@ after the resume.
 --case replay: a scripted windowed session is recorded (--record) and then replayed headless with a
 fresh data folder. Passes when the replay's trace equals the live one line for line.
 
-Usage: WindowedLifecycleTest.py GAME --case hide|replay [--keep DIR]
-Exits 77 (skipped) when xvfb-run or xdotool is missing.
+Usage: WindowedLifecycleTest.py GAME --case minimise|hide|replay [--keep DIR]
+Exits 77 (skipped) when xvfb-run or xdotool is missing, or openbox for the minimise case.
 """
 import argparse
 import json
@@ -79,7 +82,7 @@ def game_env(work):
 
 
 def inside_x(game, work, case):
-    """Runs under xvfb-run: the windowed session, hidden and shown again for the hide case."""
+    """Runs under xvfb-run: the windowed session, minimised or hidden and shown again."""
     script = os.path.join(work, "input.script")
     write_script(script)
     trace = os.path.join(work, "live.jsonl")
@@ -87,22 +90,52 @@ def inside_x(game, work, case):
                "--data-dir", os.path.join(work, "data"), "--trace", trace]
     if case == "replay":
         command += ["--record", os.path.join(work, "session.rec")]
+    window_manager = start_window_manager(work) if case == "minimise" else None
+    try:
+        return drive_game(command, work, case, trace)
+    finally:
+        if window_manager:
+            window_manager.kill()
+            window_manager.wait()
+
+
+def start_window_manager(work):
+    with open(os.path.join(work, "openbox.log"), "w", encoding="utf-8") as log:
+        manager = subprocess.Popen(["openbox"], stdout=log, stderr=subprocess.STDOUT)
+    # get_desktop answers only once an EWMH window manager has taken the screen; a minimise asked
+    # before that would go to nobody.
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        if subprocess.run(["xdotool", "get_desktop"], capture_output=True).returncode == 0:
+            return manager
+        time.sleep(0.1)
+    manager.kill()
+    raise RuntimeError("openbox did not take the screen")
+
+
+def drive_game(command, work, case, trace):
     with open(os.path.join(work, "game.log"), "w", encoding="utf-8") as log:
         game_process = subprocess.Popen(command, env=game_env(work), stdout=log, stderr=subprocess.STDOUT)
         try:
             window = xdotool("search", "--sync", "--onlyvisible", "--name", "Quorvane").split()[0]
-            if case == "hide":
+            if case in ("minimise", "hide"):
                 # Hidden while the run is young: the blind taps have seconds of play left in them, so
                 # the run is still on when the window comes back.
                 wait_for(lambda: any(e.get("type") == "TapEventData" for e in read_trace(trace)),
                          "the run took a tap", game_process)
-                # Xvfb has no window manager, so windowminimize would only ask for an iconic state
-                # nobody grants; unmapping is what reaches SDL (as HIDDEN, then SHOWN on map).
-                xdotool("windowunmap", "--sync", window)
+                if case == "minimise":
+                    # The window manager iconifies it, as a desktop's minimise button does.
+                    xdotool("windowminimize", "--sync", window)
+                else:
+                    # Unmapped by hand, as when a desktop hides the window; SDL sees HIDDEN, then SHOWN.
+                    xdotool("windowunmap", "--sync", window)
                 wait_for(lambda: any(e["kind"] == "pause" for e in read_trace(trace)), "the pause", game_process)
-                # Hidden for a while on the wall clock, with the script's taps falling due meanwhile.
+                # Away for a while on the wall clock, which the game must not count as play.
                 time.sleep(2.0)
-                xdotool("windowmap", "--sync", window)
+                if case == "minimise":
+                    xdotool("windowactivate", "--sync", window)
+                else:
+                    xdotool("windowmap", "--sync", window)
                 wait_for(lambda: any(e["kind"] == "resume" for e in read_trace(trace)), "the resume", game_process)
             code = game_process.wait(timeout=GAME_SECONDS * 10 + 60)
         except (subprocess.SubprocessError, IndexError, RuntimeError) as error:
@@ -169,7 +202,7 @@ def check_replay(game, work):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("game")
-    parser.add_argument("--case", choices=["hide", "replay"], required=True)
+    parser.add_argument("--case", choices=["minimise", "hide", "replay"], required=True)
     parser.add_argument("--keep", help="keep the run's files in this folder")
     parser.add_argument("--inside-x", help=argparse.SUPPRESS)
     args = parser.parse_args()
@@ -177,7 +210,7 @@ def main():
     if args.inside_x:
         return inside_x(args.game, args.inside_x, args.case)
 
-    for tool in ("xvfb-run", "xdotool", "xauth"):
+    for tool in ("xvfb-run", "xdotool", "xauth") + (("openbox",) if args.case == "minimise" else ()):
         if shutil.which(tool) is None:
             print(f"skipped: {tool} is not installed (scripts/deps installs it)")
             return SKIPPED
@@ -198,7 +231,7 @@ def main():
                 sys.stdout.write(f.read())
         if inner.returncode != 0:
             fail(f"the windowed run failed (exit {inner.returncode})")
-        if args.case == "hide":
+        if args.case in ("minimise", "hide"):
             check_hide(work)
         else:
             check_replay(args.game, work)
