@@ -4,22 +4,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <fmt/format.h>
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/core/Time.h"
-#include "engine/log/Log.h"
 #include "engine/log/PrintableText.h"
 #include "engine/analytics/AnalyticsService.h"
-#include "engine/os/IUrlOpener.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/ui/Canvas.h"
 #include "game/level/LevelContentChecker.h"
 #include "session/IGameView.h"
+#include "platform/headless/HeadlessFrontEnd.h"
+#include "platform/headless/LoggedUrlOpener.h"
 #include "session/SessionReplay.h"
 
 #ifdef QUORVANE_HAS_WINDOW
@@ -35,15 +34,6 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "quorvane";
     return std::filesystem::current_path() / "quorvane-data";
 }
-
-// Headless runs (tests, the bot, CI) must not start a browser: the link is only logged.
-class LoggedUrlOpener final : public engine::IUrlOpener {
-public:
-    bool Open(std::string_view url) override {
-        engine::Log::Info(fmt::format("headless: the store link {} is not opened", url));
-        return true;
-    }
-};
 
 // Messages carry names and values from content, stores and the command line: escaped, long tokens
 // cut, and written whole (a NUL inside does not end them).
@@ -99,7 +89,7 @@ Session::SessionPlatform GameApp::DesktopPlatform(Session::IGameView* view) {
     platform.view = view;
     if (_options.showcase) return platform;
     platform.analytics = std::make_unique<engine::JsonLinesAnalyticsService>(dataDir);
-    if (_options.headless) platform.urlOpener = std::make_unique<LoggedUrlOpener>();
+    if (_options.headless) platform.urlOpener = std::make_unique<platform::LoggedUrlOpener>();
     return platform;
 }
 
@@ -115,15 +105,14 @@ bool GameApp::ShouldStop(long long framesRun) const {
 bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Time::time >= *_options.seconds - 1e-9; }
 
 void GameApp::RunHeadlessFrames() {
-    const double dt = _session.NormalFrameSeconds();
-    long long framesRun = 0;
     // Without a limit a headless run would never end: stop after the script, or after 10 s.
     const bool unlimited = !_options.frames && !_options.seconds && !_session.HasAutoPlayer();
-    while (!ShouldStop(framesRun) && !_session.AutoPlayerDone()) {
-        if (unlimited && framesRun >= static_cast<long long>(10 * _options.fps) && _session.ScriptFinished()) break;
-        _session.Frame(dt);
-        ++framesRun;
-    }
+    platform::HeadlessFrontEnd(_session.NormalFrameSeconds())
+        .RunFrames([this](double seconds) { _session.Frame(seconds); },
+                   [this, unlimited](long long framesRun) {
+                       if (ShouldStop(framesRun) || _session.AutoPlayerDone()) return true;
+                       return unlimited && framesRun >= static_cast<long long>(10 * _options.fps) && _session.ScriptFinished();
+                   });
 }
 
 int GameApp::CheckContent() {

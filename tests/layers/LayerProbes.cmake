@@ -37,6 +37,10 @@ set(QUORVANE_LAYER_PROBES
   "quorvane_sdl|platform/sdl/SdlWindow.h|builds"
   "quorvane_sdl|game/core/EventBus.h|fails"
   "quorvane_sdl|app/GameApp.h|fails"
+  "quorvane_headless|platform/headless/HeadlessFrontEnd.h|builds"
+  "quorvane_headless|game/core/EventBus.h|fails"
+  "quorvane_headless|session/GameSession.h|fails"
+  "quorvane_headless|platform/sdl/SdlWindow.h|fails"
   # The game talks to servers inside its own sources: what links the game does not see the network.
   "quorvane_app|platform/sdl/WindowedFrontEnd.h|builds"
   "quorvane_app|engine/net/HttpClient.h|fails"
