@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <fmt/format.h>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Time.h"
@@ -58,7 +59,7 @@ struct PlayScreen {
             GameObject* screen = element(root, "Screen" + std::to_string(s), {0.5f, 0.5f}, {600, 900});
             screen->AddComponent<Image>();
             for (int i = 0; i < 20; ++i) {
-                GameObject* e = element(screen, "E" + std::to_string(i), {0.5f, i / 20.0f}, {400, 40});
+                GameObject* e = element(screen, fmt::format("E{}", i), {0.5f, i / 20.0f}, {400, 40});
                 e->AddComponent<Image>();
                 e->AddComponent<Text>()->SetText("Button caption");
             }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
@@ -57,7 +58,7 @@ void FieldReader::RejectUnreadFields() const {
 
 std::string FieldReader::Describe(Spot spot) const {
     std::string part(spot.field);
-    if (spot.index >= 0) part += "[" + std::to_string(spot.index) + "]";
+    if (spot.index >= 0) part += fmt::format("[{}]", spot.index);
     return JoinWhere(_where, part);
 }
 

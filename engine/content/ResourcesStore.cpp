@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldReader.h"
@@ -63,7 +64,7 @@ bool IsValidName(std::string_view name) {
 
 void CheckName(std::string_view kind, std::string_view name, const std::string* file, const std::string* field) {
     if (IsValidName(name)) return;
-    std::string message = "\"" + std::string(name) + "\" is not a valid " + std::string(kind) + " name";
+    const std::string message = fmt::format("\"{}\" is not a valid {} name", name, kind);
     if (file) throw ContentError(*file, *field, message);
     throw ContentError(State().root.string(), "", message);
 }

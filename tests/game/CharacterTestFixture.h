@@ -173,7 +173,7 @@ protected:
                 if (p.type != t) continue;
                 std::string line = p.type;
                 for (auto it = p.fields.begin(); it != p.fields.end(); ++it)
-                    line += ":" + (it->is_string() ? it->get<std::string>() : it->dump());
+                    line.append(":").append(it->is_string() ? it->get<std::string>() : it->dump());
                 out.push_back(line);
             }
         }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ResourcesStore.h"
@@ -23,6 +25,8 @@ protected:
     std::string Slot(const char* kind, const std::string& names) {
         return std::string(R"({"_levelModulType":")") + kind + R"(","_moduleObject":[)" + names + "]}";
     }
+    // A pattern's slots, as the JSON array the pattern record holds.
+    static std::string SlotList(std::initializer_list<std::string> slots) { return fmt::format("[{}]", fmt::join(slots, ",")); }
 };
 
 TEST_F(LevelContentCheckerTest, ASoundLevelSetHasNoProblem) {
@@ -52,16 +56,16 @@ TEST_F(LevelContentCheckerTest, EachBrokenRuleIsReportedAtItsFileAndField) {
         {"pattern without scenario",
          [&] { WriteRecord("Plain", R"({"type":"LevelPatternData","fields":{"_levelModuls":[)" + floor + "]}}"); },
          "records/Plain.json", "_levelScenario"},
-        {"slot without candidates", [&] { WritePattern("Plain", "[" + floor + "," + Slot("LevelStair", "") + "]"); },
+        {"slot without candidates", [&] { WritePattern("Plain", SlotList({floor, Slot("LevelStair", "")})); },
          "records/Plain.json", "_levelModuls[1]._moduleObject"},
-        {"a null candidate", [&] { WritePattern("Plain", "[" + floor + "," + Slot("LevelStair", "null") + "]"); },
+        {"a null candidate", [&] { WritePattern("Plain", SlotList({floor, Slot("LevelStair", "null")})); },
          "records/Plain.json", "_levelModuls[1]._moduleObject[0]"},
         {"one template in two slots",
-         [&] { WritePattern("Plain", "[" + floor + "," + stair + "," + Slot("LevelDecor", R"("Coin","Floor")") + "]"); },
+         [&] { WritePattern("Plain", SlotList({floor, stair, Slot("LevelDecor", R"("Coin","Floor")")})); },
          "records/Plain.json", "_levelModuls[2]._moduleObject[1]"},
         {"start storey without spawn point",
          [&] {
-             WritePattern("StartPattern", "[" + Slot("LevelBase", R"("StartFloor")") + "," + stair + "]", 0.0f, "StartScenario");
+             WritePattern("StartPattern", SlotList({Slot("LevelBase", R"("StartFloor")"), stair}), 0.0f, "StartScenario");
              WriteTemplate("StartFloor", R"({"children":[
                  {"name":"Ground","components":[{"type":"FloorLink"},{"type":"BoxCollider"}]},
                  {"name":"Door","components":[{"type":"LevelDoor"}]},{"name":"Lamp","components":[{"type":"ActivebleProbe"}]}]})");
@@ -73,7 +77,7 @@ TEST_F(LevelContentCheckerTest, EachBrokenRuleIsReportedAtItsFileAndField) {
         {"floor marker without collider, at the template",
          [&] { WriteTemplate("Floor", R"({"children":[{"name":"Ground","components":[{"type":"FloorLink"}]}]})"); },
          "templates/Floor.json", "Ground"},
-        {"floor only after the coin slot", [&] { WritePattern("Plain", "[" + stair + "," + coin + "," + floor + "]", 0.5f); },
+        {"floor only after the coin slot", [&] { WritePattern("Plain", SlotList({stair, coin, floor}), 0.5f); },
          "records/Plain.json", "_levelModuls"},
         {"storey height below 1", [&] { WriteLevelInfo("StartPattern", R"(["Plain"])", 0.5f); },
          "records/GameLevelInfoData.json", "_levelOffset"},
@@ -81,14 +85,14 @@ TEST_F(LevelContentCheckerTest, EachBrokenRuleIsReportedAtItsFileAndField) {
          "records/GameLevelInfoData.json", "_levelOffset"},
         {"storey height not a multiple of 0.1", [&] { WriteLevelInfo("StartPattern", R"(["Plain"])", 2.05f); },
          "records/GameLevelInfoData.json", "_levelOffset"},
-        {"coin chance above 1", [&] { WritePattern("Plain", "[" + floor + "," + coin + "]", 1.5f); }, "records/Plain.json",
+        {"coin chance above 1", [&] { WritePattern("Plain", SlotList({floor, coin}), 1.5f); }, "records/Plain.json",
          "_coinChanse"},
-        {"coin chance below 0", [&] { WritePattern("Plain", "[" + floor + "," + coin + "]", -0.25f); }, "records/Plain.json",
+        {"coin chance below 0", [&] { WritePattern("Plain", SlotList({floor, coin}), -0.25f); }, "records/Plain.json",
          "_coinChanse"},
         {"decor record with no picture",
          [&] { WriteRecord("Pictures", R"({"type":"LevelCartoonData","fields":{"_images":[]}})"); }, "records/Pictures.json",
          "_images"},
-        {"quiet storey without door", [&] { WritePattern("Plain", "[" + floor + "," + stair + "]", 0.0f, "NoActiveScenario"); },
+        {"quiet storey without door", [&] { WritePattern("Plain", SlotList({floor, stair}), 0.0f, "NoActiveScenario"); },
          "records/Plain.json", "_levelScenario"},
         {"start storey without an object to stop",
          [&] {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +41,8 @@ protected:
     static std::string Slot(const char* kind, const char* name) {
         return std::string(R"({"_levelModulType":")") + kind + R"(","_moduleObject":[")" + name + R"("]})";
     }
+    // A pattern's slots, as the JSON array the pattern record holds.
+    static std::string SlotList(std::initializer_list<std::string> slots) { return fmt::format("[{}]", fmt::join(slots, ",")); }
     // The names of the modules a storey holds.
     static Names Modules(Level* level) {
         Names names;
@@ -57,15 +61,13 @@ TEST_F(LevelHandlerTest, ACoinOrBoxPlaceFollowsItsDrawAndStopsTheModulesAfterAFa
         Names expected;
     };
     const Case cases[] = {
-        {"one coin or box a storey", "[" + Slot("LevelBase", "A") + "," + Slot("LevelCoin", "Coin") + "," +
-                                         Slot("LevelBox", "Coin2") + "," + Slot("LevelDecor", "B") + "]",
+        {"one coin or box a storey", SlotList({Slot("LevelBase", "A"), Slot("LevelCoin", "Coin"), Slot("LevelBox", "Coin2"),
+                                               Slot("LevelDecor", "B")}),
          1.0f, {"A", "Coin", "B"}},
-        {"a failed coin skips what follows", "[" + Slot("LevelBase", "A") + "," + Slot("LevelCoin", "Coin") + "," +
-                                                 Slot("LevelDecor", "B") + "]",
+        {"a failed coin skips what follows", SlotList({Slot("LevelBase", "A"), Slot("LevelCoin", "Coin"), Slot("LevelDecor", "B")}),
          0.0f, {"A"}},
-        {"even a floor listed after it", "[" + Slot("LevelCoin", "Coin") + "," + Slot("LevelBase", "A") + "]", 0.0f, {}},
-        {"modules before the coin always stand", "[" + Slot("LevelBase", "A") + "," + Slot("LevelDecor", "B") + "," +
-                                                     Slot("LevelCoin", "Coin") + "]",
+        {"even a floor listed after it", SlotList({Slot("LevelCoin", "Coin"), Slot("LevelBase", "A")}), 0.0f, {}},
+        {"modules before the coin always stand", SlotList({Slot("LevelBase", "A"), Slot("LevelDecor", "B"), Slot("LevelCoin", "Coin")}),
          0.0f, {"A", "B"}},
     };
     for (const Case& c : cases) {
@@ -84,7 +86,7 @@ TEST_F(LevelHandlerTest, ACoinOrBoxPlaceFollowsItsDrawAndStopsTheModulesAfterAFa
 
 TEST_F(LevelHandlerTest, EachSkippedPlaceRaisesTheNextCoinChanceByFifteenHundredths) {
     // 0.7 fails now and then; the next coin then stands at 0.7 + 0.15 (coin) + 0.15 (A) = 1 and always wins.
-    WritePattern("Bonus", "[" + Slot("LevelCoin", "Coin") + "," + Slot("LevelBase", "A") + "," + Slot("LevelCoin", "Coin2") + "]",
+    WritePattern("Bonus", SlotList({Slot("LevelCoin", "Coin"), Slot("LevelBase", "A"), Slot("LevelCoin", "Coin2")}),
                  0.7f);
     WriteLevelInfo("StartPattern", R"(["Bonus"])", 2.0f);
     LevelHandler handler;
@@ -118,7 +120,7 @@ TEST_F(LevelHandlerTest, ARunStartStacksEightStoreysAlternatingSidesFromTheStart
 }
 
 TEST_F(LevelHandlerTest, TheCurrentStoreyIsWhatTheSettledStoreyReportsAndOnlyItRestarts) {
-    WritePattern("Plain", "[" + Slot("LevelBase", "Floor") + "," + Slot("LevelTrap", "Spike") + "]");
+    WritePattern("Plain", SlotList({Slot("LevelBase", "Floor"), Slot("LevelTrap", "Spike")}));
     LevelHandler handler;
     Start();
     Frames(scene, 1);

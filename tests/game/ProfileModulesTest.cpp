@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         PlayerPrefs::SetWriteObserver([this](std::string_view key, const int* intValue, const std::string*) {
-            writes.push_back(std::string(key) + (intValue ? "=" + std::to_string(*intValue) : "=<text>"));
+            writes.push_back(fmt::format("{}={}", key, intValue ? std::to_string(*intValue) : "<text>"));
         });
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include <fmt/format.h>
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -28,7 +29,7 @@ protected:
         Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver(
             [this](const Quorvane::EventBusSystem::IEventHolder& h) {
                 auto fields = h.FieldsJson();
-                posts.push_back(std::string(h.TypeName()) + (fields.empty() ? "" : " " + fields.dump()));
+                posts.push_back(fields.empty() ? std::string(h.TypeName()) : fmt::format("{} {}", h.TypeName(), fields.dump()));
             });
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);

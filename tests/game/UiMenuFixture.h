@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/analytics/RecordingAnalyticsService.h"
@@ -71,7 +72,7 @@ protected:
         Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver(
             [this](const Quorvane::EventBusSystem::IEventHolder& h) {
                 auto fields = h.FieldsJson();
-                posts.push_back(std::string(h.TypeName()) + (fields.empty() ? "" : " " + fields.dump()));
+                posts.push_back(fields.empty() ? std::string(h.TypeName()) : fmt::format("{} {}", h.TypeName(), fields.dump()));
             });
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
