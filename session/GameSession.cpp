@@ -63,6 +63,8 @@ GameSession::~GameSession() {
     engine::AnalyticsService::SetEventObserver({});
     engine::AdNetwork::SetNotificationObserver({});
     engine::AdNetwork::Install(nullptr);
+    GameCore::InternetGameConection::SetLink(nullptr);
+    _watchedLink.reset();
 }
 
 void GameSession::RecordTo(const std::string& path) { _recorder = std::make_unique<SessionRecorder>(path, _options); }
@@ -97,6 +99,9 @@ void GameSession::InstallServices(SessionPlatform& platform, bool game) {
     auto ads = engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
     ads.autoClose = _options.adsCloseByThemselves;
     engine::AdNetwork::Install(std::make_unique<engine::LocalAdNetwork>(std::move(ads)));
+    GameCore::IClockCheckLink& link = _link ? *_link : GameCore::InternetGameConection::LiveLink();
+    if (_recorder) _watchedLink = _recorder->WatchLink(link);
+    GameCore::InternetGameConection::SetLink(_watchedLink ? _watchedLink.get() : &link);
     if (_options.offline) GameCore::InternetGameConection::SetAddressOverride(std::vector<std::string>{});
     else if (!_options.timeServers.empty()) GameCore::InternetGameConection::SetAddressOverride(_options.timeServers);
 }

@@ -21,6 +21,10 @@ namespace Quorvane::FX {
 class FeedbackDirector;
 }
 
+namespace Quorvane::GameCore {
+class IClockCheckLink;
+}
+
 namespace Quorvane::Session {
 
 class SessionRecorder;
@@ -81,9 +85,12 @@ public:
     bool HasAutoPlayer() const { return static_cast<bool>(_autoPlayer); }
     bool ScriptFinished() const { return !_script || _script->Finished(); }
 
-    // Writes what the session receives (frame durations, input, lifecycle, ad notifications) to
-    // a replay file. Call before Boot.
+    // Writes what the session receives (frame durations, input, lifecycle, ad notifications, what
+    // the clock check learns from outside) to a replay file. Call before Boot.
     void RecordTo(const std::string& path);
+    // Where the clock check gets its servers' answers, the device's clock and time zone instead
+    // of the network and the system (a replay's). Not owned; call before Boot.
+    void SetClockCheckLink(GameCore::IClockCheckLink* link) { _link = link; }
     // Closes the trace: why it is incomplete (a full disk, an I/O error), or empty when it is whole.
     std::string CloseTrace();
     // Everything recorded so far is in the file.
@@ -117,6 +124,9 @@ private:
     SessionOptions _options;
     TraceWriter _trace;
     std::unique_ptr<SessionRecorder> _recorder;
+    GameCore::IClockCheckLink* _link = nullptr;
+    // The recording's watcher around the link.
+    std::unique_ptr<GameCore::IClockCheckLink> _watchedLink;
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::InputScript> _script;
     std::unique_ptr<engine::UiEventSystem> _ui;

@@ -1,6 +1,7 @@
 #include "session/SessionRecorder.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,16 +74,61 @@ private:
     std::set<std::string, std::less<>> _seen;
 };
 
+// The clock check's link as it is, with what the game gets through it written down as it gets it.
+class WatchedLink final : public GameCore::IClockCheckLink {
+public:
+    WatchedLink(GameCore::IClockCheckLink& link, SessionRecorder& recorder) : _link(link), _recorder(recorder) {}
+
+    int Ask(const std::string& url, double connectTimeout, double requestTimeout) override {
+        // Numbered in the order asked, which a replay of the same game repeats.
+        const int request = static_cast<int>(_inner.size()) + 1;
+        _inner.push_back(_link.Ask(url, connectTimeout, requestTimeout));
+        _recorder.HttpGet(request, url);
+        return request;
+    }
+    std::optional<Answer> Poll(int ticket) override {
+        if (ticket < 1 || ticket > static_cast<int>(_inner.size())) return std::nullopt;
+        std::optional<Answer> answer = _link.Poll(_inner[static_cast<std::size_t>(ticket - 1)]);
+        if (answer) _recorder.HttpAnswer(ticket, *answer);
+        return answer;
+    }
+    void Abandon(int ticket) override {
+        if (ticket >= 1 && ticket <= static_cast<int>(_inner.size())) _link.Abandon(_inner[static_cast<std::size_t>(ticket - 1)]);
+    }
+    std::chrono::sys_seconds DeviceNow() override {
+        const std::chrono::sys_seconds now = _link.DeviceNow();
+        _recorder.Clock(now.time_since_epoch().count());
+        return now;
+    }
+    std::optional<long> UtcOffset(std::chrono::sys_seconds moment) override {
+        const std::optional<long> offset = _link.UtcOffset(moment);
+        _recorder.Zone(offset);
+        return offset;
+    }
+
+private:
+    GameCore::IClockCheckLink& _link;
+    SessionRecorder& _recorder;
+    std::vector<int> _inner;  // the inner link's ticket of each request, by its number
+};
+
 } // namespace
 
 SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& options) {
     _file = std::fopen(path.c_str(), "wb");
     if (!_file) throw std::runtime_error("cannot write the replay file '" + path + "'");
-    std::fprintf(_file, "quorvane-replay 1\n");
+    std::fprintf(_file, "quorvane-replay 2\n");
     if (options.seed) std::fprintf(_file, "seed %u\n", *options.seed);
     std::fprintf(_file, "fps %.17g\n", options.fps);
     std::fprintf(_file, "ads %s\n", Quoted(options.adsSettings).c_str());
     std::fprintf(_file, "ads-close-by-themselves %d\n", options.adsCloseByThemselves ? 1 : 0);
+    if (options.offline) {
+        std::fprintf(_file, "offline\n");
+    } else if (!options.timeServers.empty()) {
+        std::fprintf(_file, "time-servers");
+        for (const std::string& server : options.timeServers) std::fprintf(_file, " %s", Quoted(server).c_str());
+        std::fprintf(_file, "\n");
+    }
     std::fflush(_file);
 }
 
@@ -94,6 +140,10 @@ SessionRecorder::~SessionRecorder() {
 
 std::unique_ptr<engine::IKeyValueStore> SessionRecorder::WatchStore(std::unique_ptr<engine::IKeyValueStore> store) {
     return std::make_unique<WatchedStore>(std::move(store), *this);
+}
+
+std::unique_ptr<GameCore::IClockCheckLink> SessionRecorder::WatchLink(GameCore::IClockCheckLink& link) {
+    return std::make_unique<WatchedLink>(link, *this);
 }
 
 void SessionRecorder::Frame(double seconds, const engine::Input& input) {
@@ -137,6 +187,25 @@ void SessionRecorder::ProfileInt(std::string_view key, int value) {
 
 void SessionRecorder::ProfileString(std::string_view key, std::string_view value) {
     std::fprintf(_file, "profile string %s %s\n", Quoted(key).c_str(), Quoted(value).c_str());
+}
+
+void SessionRecorder::HttpGet(int request, std::string_view url) {
+    std::fprintf(_file, "http-get %d %s\n", request, Quoted(url).c_str());
+    std::fflush(_file);
+}
+
+void SessionRecorder::HttpAnswer(int request, const GameCore::IClockCheckLink::Answer& answer) {
+    if (!answer.reached) std::fprintf(_file, "http %d network-error\n", request);
+    else
+        std::fprintf(_file, "http %d %ld %s\n", request, answer.status, answer.date ? Quoted(*answer.date).c_str() : "none");
+    std::fflush(_file);
+}
+
+void SessionRecorder::Clock(long long secondsSinceEpoch) { std::fprintf(_file, "clock %lld\n", secondsSinceEpoch); }
+
+void SessionRecorder::Zone(std::optional<long> utcOffset) {
+    if (utcOffset) std::fprintf(_file, "zone %ld\n", *utcOffset);
+    else std::fprintf(_file, "zone none\n");
 }
 
 } // namespace Quorvane::Session

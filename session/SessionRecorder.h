@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "game/ads/IClockCheckLink.h"
 #include "session/SessionOptions.h"
 
 namespace engine {
@@ -27,6 +29,9 @@ public:
     // The store the game will use, behind a watcher that writes each key's starting value the
     // first time the game touches it.
     std::unique_ptr<engine::IKeyValueStore> WatchStore(std::unique_ptr<engine::IKeyValueStore> store);
+    // The clock check's link to the world, behind a watcher that writes each request, each answer
+    // (in the frame the game first sees it), each reading of the device's clock and time zone.
+    std::unique_ptr<GameCore::IClockCheckLink> WatchLink(GameCore::IClockCheckLink& link);
 
     // The input the front end queued for a frame, then the frame itself.
     void Frame(double seconds, const engine::Input& input);
@@ -36,6 +41,10 @@ public:
     void Ad(std::string_view format, std::string_view event);
     void ProfileInt(std::string_view key, int value);
     void ProfileString(std::string_view key, std::string_view value);
+    void HttpGet(int request, std::string_view url);
+    void HttpAnswer(int request, const GameCore::IClockCheckLink::Answer& answer);
+    void Clock(long long secondsSinceEpoch);
+    void Zone(std::optional<long> utcOffset);
     void Flush();
 
 private:

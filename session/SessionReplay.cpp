@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -15,6 +17,7 @@
 #include "engine/log/Log.h"
 #include "engine/os/IUrlOpener.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "game/ads/IClockCheckLink.h"
 #include "session/GameSession.h"
 
 namespace Quorvane::Session {
@@ -83,6 +86,15 @@ public:
             if (!std::isfinite(value)) Fail(fmt::format("expected {}, found '{}'", what, word));
         return value;
     }
+    // The next word, left to be read; empty at the end of the line.
+    std::string_view Peek() {
+        SkipSpace();
+        return _rest.substr(0, _rest.find_first_of(" \t"));
+    }
+    bool AtEnd() {
+        SkipSpace();
+        return _rest.empty();
+    }
     void End() {
         SkipSpace();
         if (!_rest.empty()) Fail(fmt::format("unexpected text '{}'", _rest));
@@ -106,23 +118,32 @@ struct Action {
     std::string argument;
 };
 
-class Player {
+// Something the recorded session got from outside during a frame, with the line that says so.
+template <class T> struct Recorded {
+    T value;
+    int line = 0;
+};
+
+// The player is also the clock check's link: it hands the game the recorded answers and readings
+// in the frames the recorded session got them, and asks no server and no clock of its own.
+class Player final : public GameCore::IClockCheckLink {
 public:
     Player(const std::string& path, const SessionOptions& overrides) : _reader(path), _path(path) {
         _options.tracePath = overrides.tracePath;
         _options.contentDir = overrides.contentDir;
-        // What the clock servers said is not in the file: a replay asks none.
-        _options.offline = true;
     }
 
     int Run() {
         ReadHeader();
         auto store = std::make_unique<engine::MemoryKeyValueStore>();
         _store = store.get();
-        // The profile the game reads while it boots comes before the first frame.
-        while (_pending && _verb == "profile") Profile();
+        // What the game takes while it boots (the profile, perhaps the clock) comes before the first frame.
+        while (_pending && TakeDuringFrame()) {
+        }
         GameSession session(_options);
         _session = &session;
+        // A first-version file has none of it: the game plays offline, on the device's time zone.
+        if (_version >= 2) session.SetClockCheckLink(this);
         SessionPlatform platform;
         platform.store = std::move(store);
         platform.urlOpener = std::make_unique<IgnoredUrlOpener>();
@@ -146,9 +167,12 @@ private:
     }
 
     void ReadHeader() {
-        if (!ReadLine() || _verb != "quorvane-replay") _reader.Fail("not a replay file: it must begin with 'quorvane-replay 1'");
-        if (_reader.Number<int>("a format version") != 1) _reader.Fail("this replay format version is not known; version 1 is");
+        if (!ReadLine() || _verb != "quorvane-replay") _reader.Fail("not a replay file: it must begin with 'quorvane-replay 2'");
+        const int version = _version = _reader.Number<int>("a format version");
+        if (version != 1 && version != 2) _reader.Fail("this replay format version is not known; versions 1 and 2 are");
         _reader.End();
+        // Version 1 kept nothing of the clock servers: it plays as a session whose check found none.
+        if (version == 1) _options.offline = true;
         while (ReadLine()) {
             if (_verb == "seed") _options.seed = _reader.Number<std::uint32_t>("a seed");
             else if (_verb == "fps") {
@@ -156,7 +180,11 @@ private:
                 if (_options.fps < 1 || _options.fps > 1000) _reader.Fail("the frame rate must lie between 1 and 1000");
             } else if (_verb == "ads") _options.adsSettings = _reader.Quoted();
             else if (_verb == "ads-close-by-themselves") _options.adsCloseByThemselves = _reader.Number<int>("0 or 1") != 0;
-            else break;
+            else if (_verb == "offline" && version >= 2) _options.offline = true;
+            else if (_verb == "time-servers" && version >= 2) {
+                _options.timeServers.push_back(_reader.Quoted());
+                while (!_reader.AtEnd()) _options.timeServers.push_back(_reader.Quoted());
+            } else break;
             _reader.End();
         }
         if (!_options.seed) _reader.Fail("the header names no seed");
@@ -201,6 +229,32 @@ private:
         } else if (_verb == "profile") {
             Profile();
             return true;
+        } else if (_verb == "http-get") {
+            const int request = _reader.Number<int>("a request number");
+            if (request != _recordedRequests + 1) _reader.Fail(fmt::format("expected request number {}", _recordedRequests + 1));
+            ++_recordedRequests;
+            _expectedRequests.push_back({_reader.Quoted(), _reader.number()});
+        } else if (_verb == "http") {
+            const int request = _reader.Number<int>("a request number");
+            if (request < 1 || request > _recordedRequests) _reader.Fail(fmt::format("no http-get line has asked for request {}", request));
+            if (!_answered.emplace(request).second) _reader.Fail(fmt::format("request {} is already answered", request));
+            Answer answer;
+            if (_reader.Peek() == "network-error") {
+                _reader.Word();
+            } else {
+                answer.reached = true;
+                answer.status = _reader.Number<long>("an HTTP status");
+                if (_reader.Peek() == "none") _reader.Word();
+                else answer.date = _reader.Quoted();
+            }
+            _answers[request] = {answer, _reader.number()};
+        } else if (_verb == "clock") {
+            _clocks.push_back({std::chrono::sys_seconds{std::chrono::seconds{_reader.Number<long long>("seconds since 1970")}}, _reader.number()});
+        } else if (_verb == "zone") {
+            std::optional<long> offset;
+            if (_reader.Peek() == "none") _reader.Word();
+            else offset = _reader.Number<long>("an offset from UTC in seconds");
+            _zones.push_back({offset, _reader.number()});
         } else {
             return false;
         }
@@ -251,7 +305,68 @@ private:
         // Whatever the frame did not take (the recorded session took it, this one refused it) is
         // not carried over: each frame gets its own.
         _actions.clear();
+        CheckOutsideTaken();
         return true;
+    }
+
+    // The recorded session asked, looked at an answer, read the clock in this frame: this one must
+    // have too, or it went another way.
+    void CheckOutsideTaken() {
+        if (!_diverged) {
+            if (!_expectedRequests.empty())
+                Diverged(fmt::format("line {}: the recording asks '{}' here; this session did not", _expectedRequests.front().line,
+                                     _expectedRequests.front().value));
+            else if (!_answers.empty())
+                Diverged(fmt::format("line {}: the recording's session saw the answer to request {} here; this session did not look",
+                                     _answers.begin()->second.line, _answers.begin()->first));
+            else if (!_clocks.empty())
+                Diverged(fmt::format("line {}: the recording's session read the device's clock here; this session did not", _clocks.front().line));
+            else if (!_zones.empty())
+                Diverged(fmt::format("line {}: the recording's session read the time zone here; this session did not", _zones.front().line));
+        }
+        _expectedRequests.clear();
+        _answers.clear();
+        _clocks.clear();
+        _zones.clear();
+    }
+
+    int Ask(const std::string& url, double, double) override {
+        const int request = ++_requests;
+        if (_expectedRequests.empty()) {
+            Diverged(fmt::format("the session asks '{}' (request {}), which the recording does not have here", url, request));
+        } else {
+            if (_expectedRequests.front().value != url)
+                Diverged(fmt::format("the session asks '{}' where line {} asks '{}'", url, _expectedRequests.front().line,
+                                     _expectedRequests.front().value));
+            _expectedRequests.pop_front();
+        }
+        return request;
+    }
+    std::optional<Answer> Poll(int ticket) override {
+        const auto found = _answers.find(ticket);
+        if (found == _answers.end()) return std::nullopt;
+        const Answer answer = found->second.value;
+        _answers.erase(found);
+        return answer;
+    }
+    void Abandon(int) override {}
+    std::chrono::sys_seconds DeviceNow() override {
+        if (_clocks.empty()) {
+            Diverged("the session reads the device's clock where the recording does not");
+            return {};
+        }
+        const std::chrono::sys_seconds now = _clocks.front().value;
+        _clocks.pop_front();
+        return now;
+    }
+    std::optional<long> UtcOffset(std::chrono::sys_seconds) override {
+        if (_zones.empty()) {
+            Diverged("the session reads the time zone where the recording does not");
+            return std::nullopt;
+        }
+        const std::optional<long> offset = _zones.front().value;
+        _zones.pop_front();
+        return offset;
     }
 
     void Feed() {
@@ -277,6 +392,7 @@ private:
     }
 
     void Diverged(const std::string& why) {
+        if (_diverged) return;
         _diverged = true;
         std::fprintf(stderr, "quorvane: the replay went another way than the recording: %s\n", why.c_str());
     }
@@ -292,6 +408,16 @@ private:
     std::deque<std::pair<std::string, int>> _expectedAds;
     bool _diverged = false;
     bool _sawEnd = false;
+    // The clock check's requests: those the file numbered, those the game made; what the file
+    // has for the frame being played.
+    int _version = 0;
+    int _recordedRequests = 0;
+    int _requests = 0;
+    std::set<int> _answered;
+    std::deque<Recorded<std::string>> _expectedRequests;
+    std::map<int, Recorded<Answer>> _answers;
+    std::deque<Recorded<std::chrono::sys_seconds>> _clocks;
+    std::deque<Recorded<std::optional<long>>> _zones;
 };
 
 } // namespace

@@ -13,7 +13,8 @@ struct ReplayError : std::runtime_error {
 
 // Plays a replay file (docs/replay-format.md) headless: the session is built from the file's
 // settings on a profile made of the values the file recorded, and gets every frame, input and
-// lifecycle change the recorded one got, in order. The trace it writes is the recorded session's,
+// lifecycle change the recorded one got, in order, and its clock check the answers and readings
+// the recorded one got, in the same frames. The trace it writes is the recorded session's,
 // line for line. The file is read as it plays, a line at a time.
 class SessionReplay {
 public:

@@ -1,5 +1,6 @@
 #include "game/ads/InternetGameConection.h"
 
+#include <map>
 #include <memory>
 
 #include "engine/content/FieldReader.h"
@@ -21,7 +22,51 @@ std::optional<std::vector<std::string>>& AddressOverride() {
     static std::optional<std::vector<std::string>> addresses;
     return addresses;
 }
+
+// The engine's HTTP client, the system clock and the C library's time zone.
+class LiveClockCheckLink final : public IClockCheckLink {
+public:
+    int Ask(const std::string& url, double connectTimeout, double requestTimeout) override {
+        _requests.emplace(++_lastTicket, engine::HttpClient::Default().Get(url, engine::HttpGetOptions{connectTimeout, requestTimeout}));
+        return _lastTicket;
+    }
+    std::optional<Answer> Poll(int ticket) override {
+        const auto found = _requests.find(ticket);
+        if (found == _requests.end() || !found->second->IsDone()) return std::nullopt;
+        const engine::HttpResponse& response = found->second->Response();
+        Answer answer;
+        answer.reached = !response.networkError;
+        answer.status = response.status;
+        if (const std::string* date = response.FindHeader("date"); date && answer.reached) answer.date = *date;
+        _requests.erase(found);
+        return answer;
+    }
+    void Abandon(int ticket) override { _requests.erase(ticket); }
+    sys_seconds DeviceNow() override { return floor<seconds>(system_clock::now()); }
+    std::optional<long> UtcOffset(sys_seconds moment) override { return LocalTimeText::DeviceUtcOffset(moment); }
+
+private:
+    std::map<int, std::shared_ptr<engine::HttpRequest>> _requests;
+    int _lastTicket = 0;
+};
+
+IClockCheckLink*& InstalledLink() {
+    static IClockCheckLink* link = nullptr;
+    return link;
+}
+
+IClockCheckLink& Link() {
+    IClockCheckLink* link = InstalledLink();
+    return link ? *link : InternetGameConection::LiveLink();
+}
 } // namespace
+
+void InternetGameConection::SetLink(IClockCheckLink* link) { InstalledLink() = link; }
+
+IClockCheckLink& InternetGameConection::LiveLink() {
+    static LiveClockCheckLink link;
+    return link;
+}
 
 InternetGameConection* InternetGameConection::Instance() { return _instance.Get(); }
 
@@ -64,7 +109,7 @@ void InternetGameConection::InternetCheckEventCallback(EventBusSystem::StartGame
 
 sys_seconds InternetGameConection::DeviceNow() const {
     if (_deviceClock) return _deviceClock();
-    return floor<seconds>(system_clock::now());
+    return Link().DeviceNow();
 }
 
 engine::Coroutine InternetGameConection::CheckInternetConection() {
@@ -72,15 +117,21 @@ engine::Coroutine InternetGameConection::CheckInternetConection() {
     co_await engine::WaitForSeconds(1);
     // A copy: the list may change while this check waits for its servers.
     const std::vector<std::string> addresses = uris;
-    const engine::HttpGetOptions options{_connectTimeout, _requestTimeout};
     for (const std::string& address : addresses) {
-        std::shared_ptr<engine::HttpRequest> request = engine::HttpClient::Default().Get(address, options);
-        while (!request->IsDone()) co_await engine::WaitForNextFrame();
-        const engine::HttpResponse& response = request->Response();
-        if (!response.networkError) {
+        // The link is asked once a frame (never waited on), so which frame sees the answer is the
+        // network's doing; a recording keeps it.
+        // A check that ends with its scene lets its request go, as the engine's client lets go of one
+        // nobody holds.
+        struct Asked {
+            IClockCheckLink& link;
+            int ticket;
+            ~Asked() { link.Abandon(ticket); }
+        } asked{Link(), Link().Ask(address, _connectTimeout, _requestTimeout)};
+        std::optional<IClockCheckLink::Answer> answer;
+        while (!(answer = asked.link.Poll(asked.ticket))) co_await engine::WaitForNextFrame();
+        if (answer->reached) {
             _isConection = true;
-            const std::string* date = response.FindHeader("date");
-            std::optional<sys_seconds> serverTime = date ? engine::HttpDate::Parse(*date) : std::nullopt;
+            std::optional<sys_seconds> serverTime = answer->date ? engine::HttpDate::Parse(*answer->date) : std::nullopt;
             if (!serverTime || !IsUsableTime(*serverTime)) serverTime = DeviceNow();
             // With neither clock usable the last good time stays: a gift is not paid on a wild date.
             if (IsUsableTime(*serverTime)) _serverTime = *serverTime;
@@ -92,6 +143,8 @@ engine::Coroutine InternetGameConection::CheckInternetConection() {
     }
     --_checksRunning;
 }
+
+std::string InternetGameConection::FormatLocal(sys_seconds moment) { return LocalTimeText::Format(moment, Link().UtcOffset(moment)); }
 
 bool InternetGameConection::CheckNextFreeCoinTime() {
     if (engine::PlayerPrefs::HasKey(NextTimeRewardKey)) {
@@ -110,7 +163,7 @@ bool InternetGameConection::CheckNextFreeCoinTime() {
             engine::Log::Warning("the next free-coin time '" + text + "' is unreadable; the gift counts as due");
         }
     }
-    engine::PlayerPrefs::SetString(NextTimeRewardKey, LocalTimeText::Format(_serverTime + FreeCoinInterval));
+    engine::PlayerPrefs::SetString(NextTimeRewardKey, FormatLocal(_serverTime + FreeCoinInterval));
     return _isConection;
 }
 

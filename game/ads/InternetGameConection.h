@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/Component.h"
+#include "game/ads/IClockCheckLink.h"
 #include "game/ads/IInternetConnection.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 
@@ -54,6 +55,11 @@ public:
     // Replaces the authored addresses of every checker created from now on (--time-server gives a
     // list, --offline an empty one); nothing puts the authored ones back.
     static void SetAddressOverride(std::optional<std::vector<std::string>> addresses);
+    // Where every check asks its servers, the device's clock and its time zone: a recording or a
+    // replay puts its own link here (not owned; null puts the live one back).
+    static void SetLink(IClockCheckLink* link);
+    // The network and the system, as they are.
+    static IClockCheckLink& LiveLink();
 
     void Awake() override;
     void Start() override;
@@ -66,7 +72,8 @@ public:
     std::chrono::sys_seconds ServerTime() const { return _serverTime; }
     // Checks started and not yet ended.
     int ChecksRunning() const { return _checksRunning; }
-    // The device's clock, which stands in when a server sends no usable date (tests set their own).
+    // The device's clock, which stands in when a server sends no usable date (tests set their own;
+    // otherwise the link's).
     void SetDeviceClock(Clock clock) { _deviceClock = std::move(clock); }
     void SetTimeouts(double connectTimeout, double requestTimeout);
 
@@ -75,6 +82,8 @@ public:
 private:
     engine::Coroutine CheckInternetConection();
     std::chrono::sys_seconds DeviceNow() const;
+    // In the device's time zone, as the link tells it.
+    static std::string FormatLocal(std::chrono::sys_seconds moment);
 
     std::chrono::sys_seconds _serverTime = MinimumServerTime;
     bool _isConection = false;

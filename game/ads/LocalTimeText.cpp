@@ -30,23 +30,28 @@ bool CivilDays(int year, int month, int day, long long& days) {
 
 } // namespace
 
-std::string LocalTimeText::Format(std::chrono::sys_seconds moment) {
+std::optional<long> LocalTimeText::DeviceUtcOffset(std::chrono::sys_seconds moment) {
     const std::time_t seconds = static_cast<std::time_t>(moment.time_since_epoch().count());
     std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
-        // Out of the C library's range: write it in UTC, which reads back just the same.
-        const auto days = std::chrono::floor<std::chrono::days>(moment);
-        const std::chrono::year_month_day date{days};
-        const std::chrono::hh_mm_ss time{moment - days};
-        return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
-                           static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
-                           time.minutes().count(), time.seconds().count());
-    }
-    const long offset = local.tm_gmtoff;
+    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+    return local.tm_gmtoff;
+}
+
+std::string LocalTimeText::Format(std::chrono::sys_seconds moment) { return Format(moment, DeviceUtcOffset(moment)); }
+
+std::string LocalTimeText::Format(std::chrono::sys_seconds moment, std::optional<long> utcOffset) {
+    // Without an offset (out of the C library's range) it is written in UTC, which reads back just the same.
+    const long offset = utcOffset.value_or(0);
+    const std::chrono::sys_seconds wall = moment + std::chrono::seconds{offset};
+    const auto days = std::chrono::floor<std::chrono::days>(wall);
+    const std::chrono::year_month_day date{days};
+    const std::chrono::hh_mm_ss time{wall - days};
+    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
+                                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                                   time.hours().count(), time.minutes().count(), time.seconds().count());
+    if (!utcOffset) return text + "Z";
     const long magnitude = offset < 0 ? -offset : offset;
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{:02}:{:02}", local.tm_year + 1900,
-                                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                                   offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
+    text += fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
     // Old local mean times have offsets to the second; ISO 8601 has no room for them, so keep them
     // on in the same shape.
     if (magnitude % 60 != 0) text += fmt::format(":{:02}", magnitude % 60);
