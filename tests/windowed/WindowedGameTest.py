@@ -20,7 +20,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+# The PNG reader the picture tools share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from png_rgb import read_png  # noqa: E402
 
 SKIPPED = 77
 WIDTH, HEIGHT = 720, 1280
@@ -41,53 +44,13 @@ def fail(message):
     sys.exit(1)
 
 
-def read_png(path):
-    """Width, height and RGB rows of an 8-bit RGB or RGBA PNG (what the renderer writes)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path} is not a PNG")
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                fail(f"{path}: unexpected PNG format (depth {depth}, colour type {colour})")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        previous = line
-    return width, height, channels, rows
-
-
 def check_screenshot(path):
     if not os.path.exists(path):
         fail("no screenshot was written")
-    width, height, channels, rows = read_png(path)
+    try:
+        width, height, rows = read_png(path)
+    except ValueError as error:
+        fail(str(error))
     if (width, height) != (WIDTH, HEIGHT):
         fail(f"the screenshot is {width} x {height}, not {WIDTH} x {HEIGHT}")
     # A blank frame (a cleared buffer, a failed read-back) has one colour or a handful; a frame of
@@ -96,7 +59,7 @@ def check_screenshot(path):
     for y in range(0, height, 8):
         row = rows[y]
         for x in range(0, width, 8):
-            colours.add(row[x * channels:x * channels + 3])
+            colours.add(row[x * 3:x * 3 + 3])
     if len(colours) < 64:
         fail(f"the screenshot looks blank: {len(colours)} colours in a sample of it")
     return len(colours)

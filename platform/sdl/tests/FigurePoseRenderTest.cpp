@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <vector>
-
-#include <stb_image.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -15,11 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
-#include "platform/sdl/WindowedFrontEnd.h"
-#include "platform/sdl/tests/ScopedEnv.h"
+#include "platform/sdl/tests/OffscreenWindow.h"
 
 using namespace engine;
-using platform::WindowedFrontEnd;
 
 namespace {
 
@@ -59,26 +54,15 @@ int DifferenceBeyondTravel(const Silhouette& a, const Silhouette& b) {
 class FigurePoseRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        driver = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", "offscreen");
-        shot = std::filesystem::temp_directory_path() / ("quorvane-pose-" + std::to_string(::getpid()) + ".png");
         platform::WindowOptions options;
         options.width = kSize;
         options.height = kSize;
-        options.samples = 0;
         options.shadowMapSize = 0;
-        options.audio = false;
-        options.frames = 1;
-        options.screenshotPath = shot.string();
-        frontEnd = std::make_unique<WindowedFrontEnd>();
-        if (!frontEnd->Open(options, openError)) frontEnd.reset();
+        window = std::make_unique<OffscreenWindow>(options);
     }
-    static void TearDownTestSuite() {
-        frontEnd.reset();
-        driver.reset();
-        std::filesystem::remove(shot);
-    }
+    static void TearDownTestSuite() { window.reset(); }
     void SetUp() override {
-        if (!frontEnd) GTEST_SKIP() << "no offscreen GL context here: " << openError;
+        if (!window->IsOpen()) GTEST_SKIP() << "no offscreen GL context here: " << window->OpenError();
         Time::Reset();
         GameObject* cam = scene.CreateGameObject("Camera");
         cam->transform().SetPosition({0, 0.55f, -2.6f});
@@ -116,26 +100,18 @@ protected:
         animator->Play("Run");
         animator->EngineUpdate(seconds);
         body->transform().SetPosition({-0.5f + kSpeed * seconds * 0.5f, 0, 0});
-        EXPECT_EQ(frontEnd->Run(scene), 0);
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+        const OffscreenWindow::Frame frame = window->Draw(scene);
         Silhouette s;
         s.covered.assign(static_cast<std::size_t>(kSize * kSize), false);
-        EXPECT_NE(data, nullptr);
-        if (!data) return s;
-        for (int i = 0; i < w * h && i < kSize * kSize; ++i) {
-            const unsigned char* p = data + i * 3;
+        for (int i = 0; i < frame.width * frame.height && i < kSize * kSize; ++i) {
+            const unsigned char* p = frame.rgb.data() + i * 3;
             // The figure is red, the sky blue.
             s.covered[static_cast<std::size_t>(i)] = p[0] > p[2] + 40;
         }
-        stbi_image_free(data);
         return s;
     }
 
-    static inline std::unique_ptr<ScopedEnv> driver;
-    static inline std::unique_ptr<WindowedFrontEnd> frontEnd;
-    static inline std::filesystem::path shot;
-    static inline std::string openError;
+    static inline std::unique_ptr<OffscreenWindow> window;
     Scene scene;
     GameObject* body = nullptr;
     Animator* animator = nullptr;

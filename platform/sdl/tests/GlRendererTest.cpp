@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <optional>
-
-#include <stb_image.h>
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -16,11 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
-#include "platform/sdl/WindowedFrontEnd.h"
-#include "platform/sdl/tests/ScopedEnv.h"
+#include "platform/sdl/tests/OffscreenWindow.h"
 
 using namespace engine;
-using platform::WindowedFrontEnd;
 
 namespace {
 
@@ -28,32 +21,21 @@ struct Pixel {
     int r, g, b;
 };
 
-// One small offscreen window for the suite: drawing a frame of a scene and reading it back.
+// Frames of small scenes drawn offscreen and read back, pixel by pixel.
 class GlRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        driver = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", "offscreen");
-        shot = std::filesystem::temp_directory_path() / ("quorvane-frame-" + std::to_string(::getpid()) + ".png");
         platform::WindowOptions options;
         options.width = 90;
         options.height = 160;
-        options.samples = 0;
-        options.audio = false;
-        options.frames = 1;
-        options.screenshotPath = shot.string();
         options.paintOverlay = [](ICanvas2D& c) {
             if (overlay) c.FillRoundedRect({0, 0, 30, 30}, 0, {1, 0, 1, 1});
         };
-        frontEnd = std::make_unique<WindowedFrontEnd>();
-        if (!frontEnd->Open(options, openError)) frontEnd.reset();
+        window = std::make_unique<OffscreenWindow>(options);
     }
-    static void TearDownTestSuite() {
-        frontEnd.reset();
-        driver.reset();
-        std::filesystem::remove(shot);
-    }
+    static void TearDownTestSuite() { window.reset(); }
     void SetUp() override {
-        if (!frontEnd) GTEST_SKIP() << "no offscreen GL context here: " << openError;
+        if (!window->IsOpen()) GTEST_SKIP() << "no offscreen GL context here: " << window->OpenError();
         Time::Reset();
         overlay = false;
         GameObject* cam = scene.CreateGameObject("Camera");
@@ -74,26 +56,18 @@ protected:
     void Core() { Cube(nullptr, 1, {0.1f, 0.9f, 0.1f, 1}); }
     // Draws one frame and reads the pixel at (x, y) of the written screenshot.
     Pixel Draw(int x, int y) {
-        EXPECT_EQ(frontEnd->Run(scene), 0);
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-        EXPECT_NE(data, nullptr);
-        if (!data) return {};
-        EXPECT_EQ(w, 90);
-        EXPECT_EQ(h, 160);
-        const unsigned char* p = data + (y * w + x) * 3;
-        Pixel px{p[0], p[1], p[2]};
-        stbi_image_free(data);
-        return px;
+        const OffscreenWindow::Frame frame = window->Draw(scene);
+        if (frame.rgb.empty()) return {};
+        EXPECT_EQ(frame.width, 90);
+        EXPECT_EQ(frame.height, 160);
+        const unsigned char* p = frame.At(x, y);
+        return {p[0], p[1], p[2]};
     }
     static bool IsSky(Pixel p) {
         return std::abs(p.r - 51) <= 4 && std::abs(p.g - 102) <= 4 && std::abs(p.b - 204) <= 4;
     }
 
-    static inline std::unique_ptr<ScopedEnv> driver;
-    static inline std::unique_ptr<WindowedFrontEnd> frontEnd;
-    static inline std::filesystem::path shot;
-    static inline std::string openError;
+    static inline std::unique_ptr<OffscreenWindow> window;
     static inline bool overlay = false;
     Scene scene;
     Camera* camera = nullptr;
@@ -143,19 +117,16 @@ TEST_F(GlRendererTest, AShadowKeptWhileItsCasterStoodStillFollowsItOnceItMoves) 
     sun->transform().SetEulerAngles({0, 30, 0});
     // The darkest wall pixel right of the block along one row.
     auto darkest = [&](int row) {
-        EXPECT_EQ(frontEnd->Run(scene), 0);
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
-        if (!data) return -1;
+        const OffscreenWindow::Frame frame = window->Draw(scene);
+        if (frame.rgb.empty()) return -1;
         int least = 255;
-        for (int x = 40; x < w; ++x) least = std::min(least, static_cast<int>(data[(row * w + x) * 3]));
-        stbi_image_free(data);
+        for (int x = 40; x < frame.width; ++x) least = std::min(least, static_cast<int>(frame.At(x, row)[0]));
         return least;
     };
     const int row = 80, above = 20;
     const int firstFrame = darkest(row);
     for (int frame = 0; frame < 20; ++frame) darkest(row);
-    EXPECT_EQ(frontEnd->renderer().stats().shadowRedraws, 0) << "a scene standing still redraws its shadows";
+    EXPECT_EQ(window->FrontEnd().renderer().stats().shadowRedraws, 0) << "a scene standing still redraws its shadows";
     const int kept = darkest(row);
     EXPECT_EQ(kept, firstFrame) << "the kept shadow differs from the one drawn fresh";
     const int litAbove = darkest(above);
@@ -201,7 +172,7 @@ TEST_F(GlRendererTest, TheOverlayIsDrawnOverTheScene) {
 }
 
 TEST_F(GlRendererTest, AtlasAndFontAreReadyForTheInterface) {
-    auto& r = frontEnd->renderer();
+    auto& r = window->FrontEnd().renderer();
     const platform::SpriteRegion* door = r.atlas().Find("Door");
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->width, 128);
