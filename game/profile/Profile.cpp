@@ -207,13 +207,24 @@ void Profile::UpdatePlayerTry() {
 }
 
 void Profile::CharacterUnlock(int32_t id) {
-    if (id < 0 || id >= MaxCharacterCount) return;
+    if (StoreCharacterUnlock(id)) Analytics::GameAnalytics::Instance().UnlockCharacter(id);
+}
+
+bool Profile::BuyCharacter(int32_t id, int32_t cost) {
+    bool stored = false;
+    if (!PayFor(cost, [this, id, &stored] { stored = StoreCharacterUnlock(id); })) return false;
+    if (stored) Analytics::GameAnalytics::Instance().UnlockCharacter(id);
+    return true;
+}
+
+bool Profile::StoreCharacterUnlock(int32_t id) {
+    if (id < 0 || id >= MaxCharacterCount) return false;
     std::u16string characters = _characterProfile.LoadModuleValueEvent();
     const auto position = static_cast<std::size_t>(id);
     if (characters.size() <= position) characters.resize(position + 1, u'\0');
     characters[position] = u'1';
     _characterProfile.SaveModuleValueEvent(characters);
-    Analytics::GameAnalytics::Instance().UnlockCharacter(id);
+    return true;
 }
 
 bool Profile::CheckCharacter(int32_t id) const {

@@ -92,6 +92,9 @@ public:
     void UpdatePlayerTry();
 
     void CharacterUnlock(int32_t id);
+    // The shop's purchase: character `id` and its price stored together, as PayFor does. The
+    // unlock is told to analytics only once both are stored, so a refused save reports no unlock.
+    bool BuyCharacter(int32_t id, int32_t cost);
     bool CheckCharacter(int32_t id) const;
     void SetupCharacterProfile(int32_t characterLenght);
 
@@ -113,6 +116,8 @@ private:
     // The scene's connectivity checker, if there is one.
     GameCore::IInternetConnection* Connection() const;
     void ApplyMute(GameSettings setting, bool mute);
+    // Marks character id as owned in the unlock string; false for an id outside it.
+    bool StoreCharacterUnlock(int32_t id);
 
     static Profile* _instance;
 

@@ -144,8 +144,7 @@ void StartScreen::UnlockCharacter(UnlockCharacterEventData) {
         return;
     }
     // The character and its price are stored together or not at all; a refusal shows the save notice.
-    const int32_t index = _currentCharacterIndex;
-    if (!profile.PayFor(cost, [&profile, index] { profile.CharacterUnlock(index); })) return;
+    if (!profile.BuyCharacter(_currentCharacterIndex, cost)) return;
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Unlock));
     CharacterImageSwitch();
     if (_unlockRoutine != 0) StopCoroutine(_unlockRoutine);

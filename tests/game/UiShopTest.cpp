@@ -163,6 +163,7 @@ TEST_F(UiShopTest, BuyingWithExactlyTheCoinsLeavesNoneAndOffersPlay) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("LastIndex")) << "the choice is stored when the screen closes, not on a purchase";
 }
 
+// Nor reported: the unlock event and its once-only flag follow the purchase that was stored.
 TEST_F(UiShopTest, ACharacterWhosePriceCannotBeStoredIsNeitherChargedNorGiven) {
     auto owned = std::make_unique<storetest::RefusingStore>();
     storetest::RefusingStore* store = owned.get();
@@ -174,11 +175,13 @@ TEST_F(UiShopTest, ACharacterWhosePriceCannotBeStoredIsNeitherChargedNorGiven) {
 
     store->refusal = engine::StoreFailure::Locked;
     posts.clear();
+    analytics->ClearEvents();
     Press("BuyCharacterButton");
     EXPECT_EQ(Count(R"(PlayerSoundEffectsEventData {"soundEffects":"Unlock"})"), 0);
     EXPECT_EQ(Coins(), 300);
     EXPECT_FALSE(profile().CheckCharacter(3));
     EXPECT_EQ(Display(), Locked(3));
+    EXPECT_EQ(analytics->Events(), Lines{}) << "a refused purchase is no unlock";
 
     store->refusal.reset();
     EXPECT_TRUE(engine::PlayerPrefs::RetryPendingWrites());
@@ -188,6 +191,8 @@ TEST_F(UiShopTest, ACharacterWhosePriceCannotBeStoredIsNeitherChargedNorGiven) {
     EXPECT_EQ(store->FindInt("Coins"), 0);
     EXPECT_TRUE(profile().CheckCharacter(3)) << "bought once saving works, price and character together";
     EXPECT_EQ(store->batches, batches + 1);
+    EXPECT_EQ(analytics->Events(), (Lines{"unlock_character_Pharaon"}));
+    EXPECT_EQ(store->FindInt("unlock_character_3"), 1);
 }
 
 TEST_F(UiShopTest, BuyingWithTooFewCoinsOpensThePopupAndChangesNothing) {
@@ -197,11 +202,14 @@ TEST_F(UiShopTest, BuyingWithTooFewCoinsOpensThePopupAndChangesNothing) {
     for (int i = 0; i < 3; ++i) Post(CharacterChangeEventData(ButtonDirection::Right));
 
     posts.clear();
+    analytics->ClearEvents();
     Press("BuyCharacterButton");
     EXPECT_EQ(posts, (Lines{kClick, "UnlockCharacterEventData", "NoCoinPopupEventData"}));
     EXPECT_EQ(Coins(), 299);
     EXPECT_FALSE(profile().CheckCharacter(3));
     EXPECT_EQ(Display(), Locked(3));
+    EXPECT_EQ(analytics->Events(), Lines{}) << "no unlock was bought";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("unlock_character_3"));
 }
 
 // Play closes the screen, which stores the character shown, before the run's set-up reads it.
