@@ -232,7 +232,9 @@ void GameSession::PausedFrame(double seconds) {
     RouteInput();
     // The advertisement counts down and may close; what it reports waits for the resume.
     engine::AdNetwork::Get().Update();
-    Draw();
+    // In the background nobody sees the frame, drawing it would only spend the battery, and a
+    // phone may have taken the surface away; behind an advertisement the advertisement is drawn.
+    if (!_background) Draw();
 }
 
 void GameSession::RouteInput() {

@@ -12,6 +12,11 @@
 #include "engine/scene/Scene.h"
 
 namespace platform {
+namespace {
+// Away, the loop only listens for the way back: a minimised game drawing at full rate would keep
+// a core busy for nothing. Ten times a second brings it back within a tenth of a second.
+constexpr double kBackgroundFrameSeconds = 0.1;
+} // namespace
 
 WindowedFrontEnd::~WindowedFrontEnd() { Close(); }
 
@@ -128,16 +133,19 @@ int WindowedFrontEnd::RunFrames(const std::function<void(double seconds, bool in
         previous = now;
         _lastFrame = (_options.seconds > 0 && elapsed + dt >= _options.seconds) ||
                      (_options.frames > 0 && frameNumber + 1 >= _options.frames);
-        frame(dt, _window.InBackground());
+        const bool background = _window.InBackground();
+        frame(dt, background);
         elapsed += dt;
         ++frameNumber;
         _framesRun = frameNumber;
-        _window.Present();
+        // Away, the session drew nothing: there is nothing new to show.
+        if (!background) _window.Present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         _busySeconds += spent;
-        if (_options.framePresented) _options.framePresented(frameNumber, spent);
+        if (_options.framePresented && !background) _options.framePresented(frameNumber, spent);
         if (_lastFrame) break;
-        if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
+        const double pace = background ? kBackgroundFrameSeconds : minimumFrame;
+        if (spent < pace) SDL_Delay(static_cast<Uint32>((pace - spent) * 1000.0));
     }
     // Closed by the user: the last frame is gone with the swap, so draw it once more.
     if (!_saved && !_options.screenshotPath.empty() && _drawn) {

@@ -10,6 +10,8 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "session/IGameView.h"
 #include "tests/engine/HttpTestServer.h"
 #include "tests/scenario/UiScenarioFixture.h"
 
@@ -159,6 +161,37 @@ TEST_F(LifecycleScenarioTest, InTheBackgroundNothingRunsSoundHoldsAndTheRunGoesO
     EXPECT_EQ(trace[pause]["reason"], "background");
     EXPECT_EQ(trace[pause + 1]["kind"], "resume") << "the game wrote something in the background";
     EXPECT_NE(Find(trace, [](const auto& l) { return IsPost(l, "StairEventData"); }, pause), SIZE_MAX) << "the run did not go on";
+}
+
+// A window that counts what it is asked to draw.
+class CountingView final : public Session::IGameView {
+public:
+    void Draw(const engine::Scene&, const std::function<void(engine::ICanvas2D&)>&) override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(LifecycleScenarioTest, InTheBackgroundNothingIsDrawn) {
+    CountingView view;
+    Session::SessionOptions options;
+    options.seed = 1;
+    options.offline = true;
+    Session::GameSession session(options);
+    Session::SessionPlatform platform;
+    platform.store = std::make_unique<engine::MemoryKeyValueStore>();
+    platform.view = &view;
+    session.Boot(std::move(platform));
+    auto framesDrawn = [&](int frames) {
+        const int before = view.draws;
+        for (int i = 0; i < frames; ++i) session.Frame(Dt);
+        return view.draws - before;
+    };
+
+    EXPECT_EQ(framesDrawn(30), 30);
+    session.SetInBackground(true);
+    // Nobody sees these frames, and a phone may have taken the surface they would go to.
+    EXPECT_EQ(framesDrawn(30), 0);
+    session.SetInBackground(false);
+    EXPECT_EQ(framesDrawn(30), 30);
 }
 
 } // namespace
