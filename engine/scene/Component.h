@@ -55,6 +55,7 @@ public:
     void StopAllCoroutines();
 
     bool HasAwoken() const { return _awoken; }
+    bool IsDestroyed() const { return _destroyed; }
     bool HasStarted() const { return _started; }
 
 private:

@@ -14,6 +14,11 @@ GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+    _name = std::move(name);
+    _scene->StructureChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = _transform; t; t = t->parent())
         if (!t->gameObject()._activeSelf) return false;
@@ -24,6 +29,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, bool wake) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    _scene->StructureChanged();
     if (wake && activeInHierarchy()) {
         raw->_awoken = true;
         raw->Awake();

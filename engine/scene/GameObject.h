@@ -20,7 +20,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }
     Scene& scene() const { return *_scene; }

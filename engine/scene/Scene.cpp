@@ -62,12 +62,28 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-void Scene::Register(GameObject* go) { _objects.push_back(go); }
+void Scene::Register(GameObject* go) {
+    _objects.push_back(go);
+    StructureChanged();
+}
 
 GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
     for (GameObject* go : _objects)
         if (!go->_destroyed && go->name() == name && (includeInactive || go->activeInHierarchy())) return go;
     return nullptr;
+}
+
+const std::vector<GameObject*>& Scene::ObjectsNamed(std::string_view name) const {
+    auto it = _byName.find(name);
+    if (it == _byName.end()) it = _byName.emplace(std::string(name), NamedObjects{}).first;
+    NamedObjects& named = it->second;
+    if (named.version != _structureVersion) {
+        named.objects.clear();
+        for (GameObject* go : _objects)
+            if (go->name() == name) named.objects.push_back(go);
+        named.version = _structureVersion;
+    }
+    return named.objects;
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -116,6 +132,7 @@ void Scene::DestroyNow(GameObject* root) {
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
                                   [](GameObject* g) { return g->_destroyed; }),
                    _objects.end());
+    StructureChanged();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) delete *it;
 }
 
@@ -133,6 +150,7 @@ void Scene::ProcessDestructions() {
         if (c->_awoken) c->OnDestroy();
         auto& list = go._components;
         list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        StructureChanged();
     }
     _destroyComponents.clear();
     // Destroying an object may queue others (OnDestroy hooks), so walk by index.

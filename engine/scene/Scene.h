@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/Coroutine.h"
@@ -75,6 +78,14 @@ public:
         }
     }
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    // Every object of that name still in the object list (pending destructions included), in
+    // creation order: for lookups repeated many times a frame (scripted clicks). Kept per name and
+    // rebuilt after a structural change; the list is good until the next one.
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
+    // Moves whenever an object or a component is added or removed, or an object renamed: a lookup
+    // cached over the object list holds while it stays the same. Active and enabled flags and
+    // parents are not covered; those are read live.
+    std::uint64_t structureVersion() const { return _structureVersion; }
     const std::vector<GameObject*>& objects() const { return _objects; }
     int ObjectCount() const { return static_cast<int>(_objects.size()); }
     int RoutineCount() const;
@@ -101,7 +112,17 @@ private:
         bool running = false;
     };
 
+    struct NamedObjects {
+        std::uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     void Register(GameObject* go);
+    void StructureChanged() { ++_structureVersion; }
     void QueueStart(Component* c);
     void RunPendingStarts();
     void ResumeRoutine(std::size_t index);
@@ -121,6 +142,8 @@ private:
     std::vector<RoutineRecord> _routines;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<RenderList> _renderList;
+    mutable std::unordered_map<std::string, NamedObjects, NameHash, std::equal_to<>> _byName;
+    std::uint64_t _structureVersion = 1;
     RoutineId _nextRoutineId = 1;
     long long _fixedSteps = 0;
     bool _booted = false;

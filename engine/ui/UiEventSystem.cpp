@@ -18,8 +18,18 @@
 namespace engine {
 
 UiEventSystem::UiEventSystem(Scene& scene) : _scene(&scene) {
+    _everyCanvas.reserve(16);
     _canvases.reserve(16);
     _presses.reserve(4);
+}
+
+void UiEventSystem::CollectCanvases() {
+    if (_everyCanvasVersion != _scene->structureVersion()) {
+        _everyCanvas.clear();
+        _scene->FindObjectsOfType<Canvas>(_everyCanvas, true);
+        _everyCanvasVersion = _scene->structureVersion();
+    }
+    UiLayout::CollectCanvases(_everyCanvas, _canvases);
 }
 
 void UiEventSystem::ProcessInput(const Input& input) {
@@ -68,7 +78,7 @@ template <class Handler, class Call> bool UiEventSystem::Deliver(GameObject* to,
 }
 
 GameObject* UiEventSystem::Raycast(Vector2 position) {
-    UiLayout::CollectCanvases(*_scene, _canvases);
+    CollectCanvases();
     GameObject* hit = nullptr;
     for (Canvas* canvas : _canvases) {
         UiLayout::Walk(*canvas, [&](const UiNode& node) {
@@ -83,8 +93,9 @@ GameObject* UiEventSystem::Raycast(Vector2 position) {
     return hit;
 }
 
-void UiEventSystem::PointerDown(Vector2 position, int pointerId) {
-    GameObject* target = Raycast(position);
+void UiEventSystem::PointerDown(Vector2 position, int pointerId) { PressAt(position, pointerId, Raycast(position)); }
+
+void UiEventSystem::PressAt(Vector2 position, int pointerId, GameObject* target) {
     Press press;
     press.pointerId = pointerId;
     press.position = position;
@@ -119,16 +130,17 @@ void UiEventSystem::PointerUp(Vector2 position, int pointerId) {
         Deliver<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
-bool UiEventSystem::Click(Vector2 position, int pointerId) {
-    GameObject* target = Raycast(position);
+bool UiEventSystem::Click(Vector2 position, int pointerId) { return ClickAt(position, pointerId, Raycast(position)); }
+
+bool UiEventSystem::ClickAt(Vector2 position, int pointerId, GameObject* target) {
     GameObject* click = FindHandler<IPointerClickHandler>(target);
     bool takes = click && !IsHeldBack(*click);
-    PointerDown(position, pointerId);
+    PressAt(position, pointerId, target);
     PointerUp(position, pointerId);
     return takes;
 }
 
-std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre) {
+std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre, GameObject*& hit) {
     // The object itself must take the click, or the press (a tap area); a parent taking it would be
     // a different element.
     bool clicks = FindHandler<IPointerClickHandler>(&go) == &go;
@@ -146,11 +158,12 @@ std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre) {
     centre = node.rect.center();
     if (node.rect.IsEmpty() || centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y)
         return "its centre is off the screen";
-    GameObject* hit = Raycast(centre);
     bool catches = false, switchedOff = false;
     for (const auto& c : go.components())
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget()) (g->IsEnabled() ? catches : switchedOff) = true;
     if (switchedOff && !catches) return "its image is switched off";
+    // The dearest check last: a refused tap (the tap area between runs) skips it.
+    hit = Raycast(centre);
     if (!hit) return "nothing there catches the pointer";
     bool reaches = clicks ? FindHandler<IPointerClickHandler>(hit) == &go : FindHandler<IPointerDownHandler>(hit) == &go;
     if (!reaches) return fmt::format("'{}' covers it", hit->name());
@@ -162,17 +175,20 @@ bool UiEventSystem::ClickObject(std::string_view name) {
     // take the click gets it, and a refusal explains the first candidate.
     std::string firstReason;
     bool any = false;
-    for (GameObject* go : _scene->objects()) {
-        if (go->IsDestroyed() || go->name() != name) continue;
+    // Nothing in the loop changes the scene until the click, after which it ends.
+    for (GameObject* go : _scene->ObjectsNamed(name)) {
+        if (go->IsDestroyed()) continue;
         any = true;
         if (!go->activeInHierarchy()) {
             if (firstReason.empty()) firstReason = "it is not shown";
             continue;
         }
         Vector2 centre;
-        std::string why = WhyNotClickable(*go, centre);
+        GameObject* hit = nullptr;
+        std::string why = WhyNotClickable(*go, centre, hit);
         if (why.empty()) {
-            Click(centre);
+            // Nothing has moved since the check: the press lands where it looked.
+            ClickAt(centre, 0, hit);
             return true;
         }
         if (firstReason.empty() || firstReason == "it is not shown") firstReason = std::move(why);
@@ -183,7 +199,7 @@ bool UiEventSystem::ClickObject(std::string_view name) {
 
 void UiEventSystem::BuildDrawList(UiDrawList& out) {
     out.Clear();
-    UiLayout::CollectCanvases(*_scene, _canvases);
+    CollectCanvases();
     for (Canvas* canvas : _canvases) {
         UiLayout::Walk(*canvas, [&](const UiNode& node) {
             for (const auto& c : node.object->components())

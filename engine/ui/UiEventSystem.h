@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,13 +62,22 @@ private:
         ObjectRef<GameObject> upTarget;
         ObjectRef<GameObject> clickTarget;
     };
+    // The canvases to lay out now; the scene's canvas components are gathered again only after
+    // its structure changed, since a scripted click may raycast thousands of times a frame.
+    void CollectCanvases();
+    // A press or a click at `position` on `target`, which is what Raycast(position) answers now.
+    void PressAt(Vector2 position, int pointerId, GameObject* target);
+    bool ClickAt(Vector2 position, int pointerId, GameObject* target);
     template <class Handler> static GameObject* FindHandler(GameObject* from);
     template <class Handler, class Call> static bool Deliver(GameObject* to, Call&& call);
     static bool IsHeldBack(const GameObject& go);
-    // Empty when the object can take a scripted click, with the point to click in `centre`.
-    std::string WhyNotClickable(GameObject& go, Vector2& centre);
+    // Empty when the object can take a scripted click, with the point to click in `centre` and
+    // what a press there reaches in `hit`.
+    std::string WhyNotClickable(GameObject& go, Vector2& centre, GameObject*& hit);
 
     Scene* _scene;
+    std::vector<Canvas*> _everyCanvas;  // as of _everyCanvasVersion
+    std::uint64_t _everyCanvasVersion = 0;
     std::vector<Canvas*> _canvases;
     std::vector<Press> _presses;
 };

@@ -8,9 +8,8 @@
 
 namespace engine {
 
-void UiLayout::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
-    out.clear();
-    scene.FindObjectsOfType<Canvas>(out);
+namespace {
+void KeepOuterInDrawOrder(std::vector<Canvas*>& out) {
     std::erase_if(out, [](Canvas* c) {
         if (!c->IsEnabled()) return true;
         const Transform* parent = c->transform().parent();
@@ -21,6 +20,20 @@ void UiLayout::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     for (std::size_t i = 1; i < out.size(); ++i)
         for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder() > out[j]->sortingOrder(); --j)
             std::swap(out[j - 1], out[j]);
+}
+} // namespace
+
+void UiLayout::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    scene.FindObjectsOfType<Canvas>(out);
+    KeepOuterInDrawOrder(out);
+}
+
+void UiLayout::CollectCanvases(const std::vector<Canvas*>& every, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : every)
+        if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy()) out.push_back(c);
+    KeepOuterInDrawOrder(out);
 }
 
 UiLayout::Frame UiLayout::RootFrame(const Canvas& canvas) {

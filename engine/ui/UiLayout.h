@@ -29,6 +29,9 @@ public:
     // The active, enabled canvases that are not inside another canvas, in draw order. A canvas
     // inside another is laid out as an ordinary element of the outer one.
     static void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out);
+    // The same from `every` canvas component of the scene in scene order (shown or not), as a
+    // caller keeps it between structural changes of the scene.
+    static void CollectCanvases(const std::vector<Canvas*>& every, std::vector<Canvas*>& out);
 
     template <class Visit> static void Walk(Canvas& canvas, Visit&& visit);
 

@@ -229,4 +229,50 @@ TEST_F(UiClickObjectTest, OfTwoObjectsWithOneNameTheShownOneIsClicked) {
     EXPECT_EQ(events.Raycast({360, 1024}), &popupB->transform().GetChild(0)->gameObject());
 }
 
+// A script asks for the same names thousands of times a frame, so the lookup is kept between
+// clicks: each row changes the scene under a name already asked for, and the next click must see
+// the change (and never an object that is gone).
+TEST_F(UiClickObjectTest, FollowsObjectsAndCanvasesAsTheyComeAndGo) {
+    GameObject* overlay = nullptr;
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        Lines log;
+        Lines warnings;
+    };
+    const Lines nothing{"click Target refused: there is no object of that name"};
+    const Row rows[] = {
+        {"asked before it exists", [] {}, {}, nothing},
+        {"created", [&] { Probed("Target", nullptr, {0.5f, 0.1f}, {100, 100}); }, {"Target.down", "Target.click"}, {}},
+        {"renamed away", [&] { scene.Find("Target")->SetName("Away"); }, {}, nothing},
+        {"another renamed to it", [&] { low->SetName("Target"); }, {}, {"click Target refused: 'High' covers it"}},
+        {"what covered it hidden", [&] { high->SetActive(false); }, {"Low.down", "Low.click"}, {}},
+        {"destroyed", [&] { scene.DestroyImmediate(low); }, {}, nothing},
+        {"on a canvas made after the first raycast",
+         [&] {
+             overlay = scene.CreateGameObject("Overlay");
+             overlay->AddComponent<Canvas>()->SetSortingOrder(5);
+             Probed("Target", overlay, {0.5f, 0.5f}, {100, 100});
+             Probed("Cover", overlay, {0.5f, 0.5f}, {300, 300});
+         },
+         {}, {"click Target refused: 'Cover' covers it"}},
+        {"its cover's component gone",
+         [&] {
+             scene.Destroy(scene.Find("Cover")->GetComponent<Image>());
+             scene.Tick(0.02f);
+         },
+         {"Target.down", "Target.click"}, {}},
+        {"its canvas destroyed", [&] { scene.DestroyImmediate(overlay); }, {}, nothing},
+    };
+    for (const Row& row : rows) {
+        row.change();
+        log.clear();
+        warnings.clear();
+        EXPECT_EQ(events.ClickObject("Target"), row.warnings.empty()) << row.what;
+        EXPECT_EQ(log, row.log) << row.what;
+        EXPECT_EQ(warnings, row.warnings) << row.what;
+    }
+    EXPECT_EQ(events.Raycast({360, 640}), back) << "the destroyed canvas is out of the raycast";
+}
+
 } // namespace
