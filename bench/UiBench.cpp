@@ -103,3 +103,43 @@ void BM_UiFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_UiFrameAllocations);
 
 } // namespace
+
+namespace {
+
+class Prop final : public Component {};
+
+// The play screen over a tower's worth of scene objects (storeys, props, characters), as a script
+// meets it: each tap of a script is a click on the tap area by name.
+struct PlayScreenOverTower : PlayScreen {
+    PlayScreenOverTower() {
+        GameObject* tower = scene.CreateGameObject("Tower");
+        for (int i = 0; i < 2000; ++i) {
+            GameObject* go = scene.CreateGameObject("Piece" + std::to_string(i % 50), &tower->transform());
+            go->AddComponent<Prop>();
+            go->AddComponent<Prop>();
+        }
+        scene.Tick(1 / 60.0f);
+    }
+};
+
+void BM_ScriptedTap(benchmark::State& state) {
+    PlayScreenOverTower ui;
+    for (auto _ : state) benchmark::DoNotOptimize(ui.events.ClickObject("InputArea"));
+    if (ui.sink->taps < static_cast<long long>(state.iterations())) state.SkipWithError("a tap was refused");
+}
+BENCHMARK(BM_ScriptedTap);
+
+void BM_ScriptedTapAllocations(benchmark::State& state) {
+    PlayScreenOverTower ui;
+    for (int i = 0; i < 10; ++i) ui.events.ClickObject("InputArea");
+    long long taps = 0;
+    const long long before = AllocationCounter::Count();
+    for (auto _ : state) {
+        ui.events.ClickObject("InputArea");
+        ++taps;
+    }
+    state.counters["allocs_per_tap"] = static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(taps);
+}
+BENCHMARK(BM_ScriptedTapAllocations);
+
+} // namespace
