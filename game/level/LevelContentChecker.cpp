@@ -356,7 +356,8 @@ private:
                     open.pop_back();
                     for (engine::Transform* child : go.transform().children()) open.push_back(child);
                     for (const auto& c : go.components()) {
-                        types.insert(registry.DisplayName(typeid(*c)));
+                        const engine::Component& component = *c;
+                        types.insert(registry.DisplayName(typeid(component)));
                         if (dynamic_cast<engine::IPointerClickHandler*>(c.get()) || dynamic_cast<engine::IPointerDownHandler*>(c.get()))
                             for (std::string_view want : needs.pressable)
                                 if (go.name() == want) pressable.insert(want);
