@@ -8,7 +8,12 @@
 //   node --test tests/web/browser.test.mjs      (after scripts/web --build-only)
 //
 // QUORVANE_WEB_SITE names the built folder (default build/web/site); screenshots go to
-// QUORVANE_WEB_SHOTS (default build/web/test-shots).
+// QUORVANE_WEB_SHOTS (default build/web/test-shots). Two more play it as a slow machine would:
+// QUORVANE_WEB_CPU_SLOWDOWN=N runs the page's scripts N times slower, and QUORVANE_WEB_ADS gives
+// the ad network's settings (latency=30,duration=1: the first defeats come before the ad).
+//
+// Every wait is for a condition, with a deadline generous enough for a loaded machine: frames
+// come when they come, so nothing here counts on how many arrive in a given time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -92,6 +97,8 @@ async function waitForGame(page) {
   assert.equal(failure, null, `the page reported: ${failure}`);
 }
 
+// Frames counted over a stretch of wall-clock time: for a look at the pace only, never for a
+// verdict, since a loaded machine may draw a frame a second.
 async function framesAdvance(page, ms = 600) {
   const before = await page.evaluate(() => Module.quorvane.frames());
   await sleep(ms);
@@ -99,32 +106,92 @@ async function framesAdvance(page, ms = 600) {
   return after - before;
 }
 
+// Waits for `count` more frames: the game has run that often since, and whatever the page handed it
+// before (input, a new window size) has been acted on.
+async function framesPass(page, count = 3, timeout = 60000) {
+  const from = await page.evaluate(() => Module.quorvane.frames());
+  await page
+    .waitForFunction((f) => Module.quorvane.frames() >= f, { timeout, polling: 20 }, from + count)
+    .catch(() => {
+      throw new Error(`the frame loop stopped: fewer than ${count} frames in ${timeout} ms`);
+    });
+}
+
 async function rectOf(page, name) {
   return page.evaluate((n) => Module.quorvane.objectRect(n), name);
 }
 
-async function waitUntilShown(page, name, shown, timeout = 10000) {
+async function waitUntilShown(page, name, shown, timeout = 30000) {
   await page.waitForFunction((n, s) => (Module.quorvane.objectRect(n) !== null) === s, { timeout, polling: 50 }, name, shown);
 }
 
-// Waits until a press at the object's centre would reach it (the game may be fading a screen in,
-// or have a panel over it) and it has stopped moving (panels slide and grow), then clicks it with
-// the mouse.
-async function clickObject(page, name, timeout = 15000, { shotOnFailure = true } = {}) {
+const sameRect = (a, b) => a && b && Math.abs(a.x - b.x) < 0.5 && Math.abs(a.y - b.y) < 0.5 && Math.abs(a.width - b.width) < 0.5;
+
+// Where the object is once a press at its centre would reach it (the game may be fading a screen
+// in, or have a panel over it) and it has stopped moving (panels slide and grow).
+async function steadyRect(page, name, timeout = 30000, { shotOnFailure = true } = {}) {
   const deadline = Date.now() + timeout;
   let last = null;
   while (Date.now() < deadline) {
     const r = await page.evaluate((n) => Module.quorvane.clickableRect(n), name);
-    if (r && last && Math.abs(r.x - last.x) < 0.5 && Math.abs(r.y - last.y) < 0.5 && Math.abs(r.width - last.width) < 0.5) {
-      await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
-      return;
-    }
+    if (sameRect(r, last)) return r;
     last = r;
     await sleep(100);
   }
   const shown = await page.evaluate((n) => Module.quorvane.objectRect(n), name);
   if (shotOnFailure) await screenshot(page, `not-clickable-${name}.png`).catch(() => {});
   throw new Error(`${name} did not become clickable in ${timeout} ms (${shown ? 'shown but covered, moving or disabled' : 'not shown'}; see not-clickable-${name}.png)`);
+}
+
+// Clicks the object with the mouse once it can be reached and stands still.
+async function clickObject(page, name, timeout = 30000, options = {}) {
+  const r = await steadyRect(page, name, timeout, options);
+  await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// From the defeat panel back to the menu and into a new climb, as a player gets there: the menu
+// may first offer its gift (or coins for an advertisement, or ask for a rating), and its play
+// button may bring an interstitial advertisement first. Each is taken or closed in turn.
+async function climbAgain(page, timeout = 180000) {
+  await clickObject(page, 'ReturnButton');
+  await waitUntilShown(page, 'ReturnButton', false);
+  const deadline = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < deadline) {
+    const seen = await page.evaluate(() => {
+      const q = Module.quorvane;
+      const ad = q.ad();
+      if (ad) return { ad };
+      for (const name of ['FreeCoinButton', 'CloseButton', 'PlayButton']) {
+        const rect = q.clickableRect(name);
+        if (rect) return { name, rect };
+      }
+      return { climbing: q.objectRect('PlayButton') === null && q.clickableRect('InputArea') !== null };
+    });
+    if (seen.climbing) return;
+    if (seen.ad) {
+      if (seen.ad.closeRect) {
+        const c = seen.ad.closeRect;
+        await page.mouse.click(c.x + c.width / 2, c.y + c.height / 2);
+        await page.waitForFunction(() => Module.quorvane.ad() === null, { timeout: 30000, polling: 50 });
+        // After an interstitial the game starts the climb by itself a moment later (or, offline,
+        // leaves the menu up): a press on the play button meanwhile would start a second one.
+        const t0 = await page.evaluate(() => Module.quorvane.gameTime());
+        await page.waitForFunction((t) => Module.quorvane.objectRect('PlayButton') === null || Module.quorvane.gameTime() > t + 2,
+          { timeout: 60000, polling: 50 }, t0);
+      }
+      last = null;
+    } else if (seen.name && last && last.name === seen.name && sameRect(seen.rect, last.rect)) {
+      await page.mouse.click(seen.rect.x + seen.rect.width / 2, seen.rect.y + seen.rect.height / 2);
+      await framesPass(page);
+      last = null;
+    } else {
+      last = seen.name ? seen : null;
+    }
+    await sleep(100);
+  }
+  await screenshot(page, 'not-climbing.png').catch(() => {});
+  throw new Error(`no new climb began within ${timeout} ms of leaving the defeat panel (see not-climbing.png)`);
 }
 
 // The page as the browser has it when the tab goes to the background. A tab that is really hidden
@@ -141,7 +208,7 @@ async function setPageHidden(page, hidden) {
     }
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await page.waitForFunction((h) => Module.quorvane.paused() === h, { timeout: 10000, polling: 50 }, hidden);
+  await page.waitForFunction((h) => Module.quorvane.paused() === h, { timeout: 30000, polling: 50 }, hidden);
 }
 
 async function screenshot(page, name) {
@@ -164,7 +231,7 @@ const built = (() => {
 
 test('the browser game plays and keeps its profile', {
   skip: !chromium ? 'no chromium on PATH' : !built ? `no build in ${siteDir} (scripts/web --build-only)` : false,
-  timeout: 8 * 60 * 1000,
+  timeout: 15 * 60 * 1000,
 }, async (t) => {
   rmSync(shotsDir, { recursive: true, force: true });
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
@@ -181,6 +248,9 @@ test('the browser game plays and keeps its profile', {
   const consoleLines = [];
   try {
     const page = await browser.newPage();
+    // A slow machine on demand: chromium runs the page's scripts this many times slower.
+    const slowdown = Number(process.env.QUORVANE_WEB_CPU_SLOWDOWN || 1);
+    if (slowdown > 1) await page.emulateCPUThrottling(slowdown);
     await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: true });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     page.on('console', (message) => {
@@ -192,12 +262,15 @@ test('the browser game plays and keeps its profile', {
         problems.push(`console error: ${text}`);
     });
     // The test's own server is the game's time server: the clock check is answered, same origin.
-    const query = new URLSearchParams({ seed: '7', ads: 'latency=0.2,duration=1', 'time-server': site.url });
+    // QUORVANE_WEB_ADS replaces the ad network's settings: a long latency makes the first defeats
+    // come before the advertisement is there, as on a slow machine.
+    const ads = process.env.QUORVANE_WEB_ADS || 'latency=0.2,duration=1';
+    const query = new URLSearchParams({ seed: '7', ads, 'time-server': site.url });
     await page.goto(`${site.url}?${query}`, { waitUntil: 'load' });
 
     await t.test('boots into a phone-shaped canvas that follows the window', async (t) => {
       await waitForGame(page);
-      assert.ok((await framesAdvance(page)) > 3, 'the frame loop runs');
+      await framesPass(page, 4);
       const measure = () =>
         page.evaluate(() => {
           const c = document.getElementById('canvas');
@@ -210,7 +283,7 @@ test('the browser game plays and keeps its profile', {
       assert.ok(Math.abs(wide.width - wide.cssWidth) <= 1 && Math.abs(wide.height - wide.cssHeight) <= 1, `one pixel per CSS pixel at 1x: ${JSON.stringify(wide)}`);
 
       await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true });
-      await sleep(300);
+      await framesPass(page);
       const phone = await measure();
       assert.ok(Math.abs(phone.cssWidth - 390) < 1, `fills the width of a phone: ${JSON.stringify(phone)}`);
       assert.ok(Math.abs(phone.cssWidth / phone.cssHeight - 9 / 16) < 0.01, `still 9:16: ${JSON.stringify(phone)}`);
@@ -220,7 +293,7 @@ test('the browser game plays and keeps its profile', {
       assert.ok(shot.colours >= 16 && shot.brightnessSpread > 8, `the start screen shows something: ${JSON.stringify(shot)}`);
       // The rest plays at one pixel per CSS pixel: software WebGL on a small machine keeps its pace.
       await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true });
-      await sleep(200);
+      await framesPass(page);
       const fps = (await framesAdvance(page, 1000));
       t.diagnostic(`${fps} frames a second at ${JSON.stringify(await measure())}`);
     });
@@ -273,7 +346,7 @@ test('the browser game plays and keeps its profile', {
       await waitUntilShown(page, 'StartButton', false);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1);
       // The click let the page's audio start: the tune plays.
-      await page.waitForFunction(() => Module.quorvane.soundsPlaying() > 0, { timeout: 10000, polling: 100 });
+      await page.waitForFunction(() => Module.quorvane.soundsPlaying() > 0, { timeout: 30000, polling: 100 });
     });
 
     let musicSetting;
@@ -283,30 +356,32 @@ test('the browser game plays and keeps its profile', {
       const before = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
       await clickObject(page, 'SettingButton');
       await clickObject(page, 'MusicButton');
-      await page.waitForFunction((m) => Module.quorvane.prefInt('GameMusic', -1) !== m, { timeout: 5000 }, before);
+      await page.waitForFunction((m) => Module.quorvane.prefInt('GameMusic', -1) !== m, { timeout: 30000 }, before);
       musicSetting = await page.evaluate(() => Module.quorvane.prefInt('GameMusic', -1));
       await clickObject(page, 'SettingButton');
       await waitUntilShown(page, 'MusicButton', false);
     });
 
     await t.test('touch and mouse both tap, once each', async () => {
-      await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 15000, polling: 50 });
+      await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 30000, polling: 50 });
       const field = await rectOf(page, 'InputArea');
       const at = { x: field.x + field.width / 2, y: field.y + field.height * 0.6 };
       const clicks = await page.evaluate(() => Module.quorvane.clicks());
+      // Whatever else a press brings (a touch's emulated mouse events) has come once frames have.
       await page.touchscreen.tap(at.x, at.y);
-      await sleep(150);
+      await framesPass(page);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 1, 'a touch is one tap, not a tap and a mouse click');
       await page.mouse.click(at.x, at.y);
-      await sleep(150);
+      await framesPass(page);
       assert.equal(await page.evaluate(() => Module.quorvane.clicks()), clicks + 2);
-      // Play a little.
-      for (let i = 0; i < 12; ++i) {
+      // Play a little, until a trap ends the climb: a tap on the defeat panel would press one of
+      // its buttons.
+      for (let i = 0; i < 12 && !(await rectOf(page, 'ReturnButton')); ++i) {
         if (i % 2) await page.touchscreen.tap(at.x, at.y);
         else await page.mouse.click(at.x, at.y);
         await sleep(350);
       }
-      assert.ok((await framesAdvance(page, 300)) > 0, 'still running');
+      await framesPass(page, 1);
     });
 
     await t.test('draws the game, not a blank canvas', async () => {
@@ -315,40 +390,46 @@ test('the browser game plays and keeps its profile', {
       assert.ok(shot.brightnessSpread > 8, `no contrast in the frame: ${JSON.stringify(shot)}`);
     });
 
-    await t.test('a rewarded advertisement shows over the game and closes with its control', async () => {
+    await t.test('a rewarded advertisement shows over the game and closes with its control', async (t) => {
       // Left alone, the climber soon meets a trap; the defeat panel offers to go on for an ad. The
-      // ad is there once the game has found its time server (ours) and the ad has loaded: a defeat
-      // that comes sooner goes back to the menu and climbs again.
+      // ad is there once the game has found its time server (ours) and the ad has loaded, and the
+      // panel decides when it opens: after a defeat that comes sooner (a slow machine gets there
+      // first) the test goes back to the menu and climbs again.
       let offered = false;
-      for (let attempt = 0; attempt < 4 && !offered; ++attempt) {
-        await waitUntilShown(page, 'ReturnButton', true, 60000);
-        try {
-          await clickObject(page, 'PlayForAdsButton', 6000, { shotOnFailure: false });
-          offered = true;
-        } catch {
-          await clickObject(page, 'ReturnButton');
-          await clickObject(page, 'StartButton');
+      for (let defeat = 1; defeat <= 6 && !offered; ++defeat) {
+        await waitUntilShown(page, 'ReturnButton', true, 120000);
+        // Once the panel stands still its ads button is as it stays.
+        await steadyRect(page, 'ReturnButton');
+        offered = (await page.evaluate(() => Module.quorvane.clickableRect('PlayForAdsButton'))) !== null;
+        if (offered) {
+          await clickObject(page, 'PlayForAdsButton');
+        } else {
+          t.diagnostic(`defeat ${defeat} came before the advertisement was there: back to the menu, climbing again`);
+          await climbAgain(page);
         }
       }
       assert.ok(offered, 'the defeat panel never offered an advertisement');
-      await page.waitForFunction(() => Module.quorvane.ad() !== null, { timeout: 5000, polling: 50 });
-      // While it shows, a click on the game under it does nothing: the menu button stays put.
+      await page.waitForFunction(() => Module.quorvane.ad() !== null, { timeout: 30000, polling: 50 });
+      // While it shows, a click on the game under it does nothing: the defeat panel stays up and
+      // its menu button does not take the player to the menu.
       const menu = await rectOf(page, 'ReturnButton');
-      if (menu) {
-        await page.mouse.click(menu.x + menu.width / 2, menu.y + menu.height / 2);
-        await sleep(300);
-        assert.equal(await rectOf(page, 'StartButton'), null, 'the click went through the advertisement');
-      }
+      assert.ok(menu, 'the defeat panel is under the advertisement');
+      const clicks = await page.evaluate(() => Module.quorvane.clicks());
+      await page.mouse.click(menu.x + menu.width / 2, menu.y + menu.height / 2);
+      await page.waitForFunction((c) => Module.quorvane.clicks() > c, { timeout: 30000, polling: 20 }, clicks);
+      await framesPass(page);
+      assert.ok(await rectOf(page, 'ReturnButton'), 'the click went through the advertisement: the defeat panel went');
+      assert.equal(await rectOf(page, 'PlayButton'), null, 'the click went through the advertisement: the menu came');
       // Watched to the end, it pays; then its close control takes it away.
-      await page.waitForFunction(() => Module.quorvane.ad()?.rewarded, { timeout: 20000, polling: 50 });
+      await page.waitForFunction(() => Module.quorvane.ad()?.rewarded, { timeout: 60000, polling: 50 });
       const close = (await page.evaluate(() => Module.quorvane.ad())).closeRect;
       assert.ok(close, 'the close control is up');
       const shot = await screenshot(page, 'advertisement.png');
       assert.ok(shot.colours >= 8, `the advertisement is drawn: ${JSON.stringify(shot)}`);
       await page.mouse.click(close.x + close.width / 2, close.y + close.height / 2);
-      await page.waitForFunction(() => Module.quorvane.ad() === null, { timeout: 5000, polling: 50 });
+      await page.waitForFunction(() => Module.quorvane.ad() === null, { timeout: 30000, polling: 50 });
       // Rewarded: the climb goes on from the same floor.
-      await waitUntilShown(page, 'ReturnButton', false, 10000);
+      await waitUntilShown(page, 'ReturnButton', false, 60000);
     });
 
     await t.test('coins, best score and a setting survive a reload', async () => {
@@ -359,10 +440,10 @@ test('the browser game plays and keeps its profile', {
         await waitUntilShown(page, 'ReturnButton', true, 20000);
       } catch {
         try {
-          await clickObject(page, 'SettingButton', 15000, { shotOnFailure: false });
+          await clickObject(page, 'SettingButton', 30000, { shotOnFailure: false });
           await waitUntilShown(page, 'MusicButton', true);
         } catch {
-          await waitUntilShown(page, 'ReturnButton', true, 5000);
+          await waitUntilShown(page, 'ReturnButton', true, 30000);
         }
       }
       const kept = await page.evaluate(() => ({
@@ -386,13 +467,15 @@ test('the browser game plays and keeps its profile', {
       assert.ok(shot.colours >= 16, `the reloaded page shows the game: ${JSON.stringify(shot)}`);
       // And the game shows them once it starts, before a coin more is picked up.
       await clickObject(page, 'StartButton');
-      await page
-        .waitForFunction((c) => Module.quorvane.objectText('CoinsValue') === c, { timeout: 3000, polling: 50 }, String(found.coins))
-        .catch(() => {});
-      const shown = await page.evaluate(() => ({
-        coins: Module.quorvane.objectText('CoinsValue'),
-        best: Module.quorvane.objectText('BestValue'),
-      }));
+      // Both are read at the moment the coins show as expected: a coin picked up a little later
+      // must not count against it.
+      const shown = await page
+        .waitForFunction((c) => {
+          const now = { coins: Module.quorvane.objectText('CoinsValue'), best: Module.quorvane.objectText('BestValue') };
+          return now.coins === c && now;
+        }, { timeout: 30000, polling: 50 }, String(found.coins))
+        .then((handle) => handle.jsonValue())
+        .catch(() => page.evaluate(() => ({ coins: Module.quorvane.objectText('CoinsValue'), best: Module.quorvane.objectText('BestValue') })));
       t.diagnostic(`shown after the reload: ${JSON.stringify(shown)}`);
       assert.equal(shown.coins, String(found.coins), 'coins shown');
       assert.match(shown.best, new RegExp(`(^|\\D)${found.best}$`), 'best score shown');
@@ -402,20 +485,20 @@ test('the browser game plays and keeps its profile', {
     await t.test('hiding the page stops game time, and showing it again resumes', async () => {
       // The reload above left a run going: its time moves.
       const start = await page.evaluate(() => Module.quorvane.gameTime());
-      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 20000, polling: 50 }, start);
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 60000, polling: 50 }, start);
       await setPageHidden(page, true);
       try {
         const hiddenAt = await page.evaluate(() => Module.quorvane.gameTime());
-        const frames = await framesAdvance(page, 1000);
+        // Frames still come, so only the pause can stop the time.
+        await framesPass(page, 20);
         const state = await page.evaluate(() => ({ time: Module.quorvane.gameTime(), paused: Module.quorvane.paused() }));
-        assert.ok(frames > 0, 'frames still come, so only the pause can stop the time');
         assert.equal(state.time, hiddenAt, 'game time stands still while hidden');
         assert.equal(state.paused, true, 'the game says it is paused');
       } finally {
         await setPageHidden(page, false);
       }
       const shownAt = await page.evaluate(() => Module.quorvane.gameTime());
-      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 20000, polling: 50 }, shownAt);
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 60000, polling: 50 }, shownAt);
     });
 
     await t.test('offline, with the server gone, a reload starts, plays and keeps the profile', async () => {
@@ -444,7 +527,7 @@ test('the browser game plays and keeps its profile', {
         assert.deepEqual(found, kept);
         await clickObject(page, 'StartButton');
         await waitUntilShown(page, 'StartButton', false);
-        await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 15000, polling: 50 });
+        await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 30000, polling: 50 });
         const field = await rectOf(page, 'InputArea');
         const clicks = await page.evaluate(() => Module.quorvane.clicks());
         for (let i = 0; i < 4; ++i) {
@@ -452,7 +535,7 @@ test('the browser game plays and keeps its profile', {
           await sleep(300);
         }
         assert.ok((await page.evaluate(() => Module.quorvane.clicks())) >= clicks + 4, 'the taps reach the game');
-        assert.ok((await framesAdvance(page, 400)) > 0, 'still running');
+        await framesPass(page, 1);
         const shot = await screenshot(page, 'offline.png');
         assert.ok(shot.colours >= 16 && shot.brightnessSpread > 8, `the offline game is drawn: ${JSON.stringify(shot)}`);
       } finally {
