@@ -18,6 +18,8 @@ std::vector<Scene*>& LiveScenes() {
 constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 // Frame durations arrive as floats; a wait must not slip a frame over their rounding.
 constexpr double kWakeTolerance = 1e-5;
+// Names whose objects ObjectsNamed keeps at once.
+constexpr std::size_t kNamesKept = 256;
 } // namespace
 
 Scene::Scene() : _physics(std::make_unique<PhysicsWorld>()), _renderList(std::make_unique<RenderList>()) {
@@ -75,7 +77,11 @@ GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
 
 const std::vector<GameObject*>& Scene::ObjectsNamed(std::string_view name) const {
     auto it = _byName.find(name);
-    if (it == _byName.end()) it = _byName.emplace(std::string(name), NamedObjects{}).first;
+    if (it == _byName.end()) {
+        // A script may ask for any number of names, most of them no object's: the cache stays small.
+        if (_byName.size() >= kNamesKept) _byName.clear();
+        it = _byName.emplace(std::string(name), NamedObjects{}).first;
+    }
     NamedObjects& named = it->second;
     if (named.version != _structureVersion) {
         named.objects.clear();

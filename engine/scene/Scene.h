@@ -80,7 +80,8 @@ public:
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     // Every object of that name still in the object list (pending destructions included), in
     // creation order: for lookups repeated many times a frame (scripted clicks). Kept per name and
-    // rebuilt after a structural change; the list is good until the next one.
+    // rebuilt after a structural change; the list is good until the next one, or until another
+    // name is asked for.
     const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
     // Moves whenever an object or a component is added or removed, or an object renamed: a lookup
     // cached over the object list holds while it stays the same. Active and enabled flags and

@@ -244,6 +244,11 @@ TEST_F(UiClickObjectTest, FollowsObjectsAndCanvasesAsTheyComeAndGo) {
     const Row rows[] = {
         {"asked before it exists", [] {}, {}, nothing},
         {"created", [&] { Probed("Target", nullptr, {0.5f, 0.1f}, {100, 100}); }, {"Target.down", "Target.click"}, {}},
+        {"after hundreds of other names",
+         [&] {
+             for (int i = 0; i < 300; ++i) events.ClickObject("Other" + std::to_string(i));
+         },
+         {"Target.down", "Target.click"}, {}},
         {"renamed away", [&] { scene.Find("Target")->SetName("Away"); }, {}, nothing},
         {"another renamed to it", [&] { low->SetName("Target"); }, {}, {"click Target refused: 'High' covers it"}},
         {"what covered it hidden", [&] { high->SetActive(false); }, {"Low.down", "Low.click"}, {}},
