@@ -131,6 +131,31 @@ SpriteImage Door() {
     return p.Finish("Door");
 }
 
+// The leaf alone, for doorways whose stone arch is built into the wall: it swings about its edge
+// and must not carry a second arch with it. Planks fill the picture up to its round top (radius
+// 64 about (64, 64)), with a darker rim where it meets the frame.
+SpriteImage DoorLeaf() {
+    SpritePainter wood(128, 224);
+    wood.Fill(Rgb(92, 56, 32));
+    for (int i = 0; i < 4; ++i) {
+        float x = 32.0f * static_cast<float>(i);
+        wood.RoundedRect(x + 1, 0, x + 31, 224, 3, i % 2 ? Rgb(156, 100, 58) : Rgb(142, 90, 52));
+        wood.Line({x + 10, 40.0f + 43 * i}, {x + 10, 56.0f + 43 * i}, 2, Rgb(118, 74, 42, 0.6f));
+    }
+    wood.RoundedRect(4, 86, 124, 97, 3, Rgb(78, 70, 76));
+    wood.RoundedRect(4, 176, 124, 187, 3, Rgb(78, 70, 76));
+    for (float y : {91.5f, 181.5f})
+        for (float x : {14.0f, 44.0f, 84.0f, 114.0f}) wood.Circle(x, y, 2.8f, Rgb(150, 146, 150));
+    wood.Circle(106, 140, 7, Rgb(232, 188, 80));
+    wood.Circle(105, 139, 3.5f, Rgb(255, 240, 170));
+    SpritePainter rim(128, 224);
+    rim.Fill(Rgb(60, 36, 20, 0.55f));
+    rim.Mask([](float x, float y) { return 1 - ArchCoverage(x, y, 60); });
+    wood.Draw(rim);
+    wood.Mask([](float x, float y) { return ArchCoverage(x, y, 64); });
+    return wood.Finish("DoorLeaf");
+}
+
 SpriteImage Star() {
     SpritePainter p(64, 64);
     const float cx = 32, cy = 33, outer = 30, inner = 13;
@@ -215,6 +240,7 @@ void PaintBuiltinSprites(std::vector<SpriteImage>& out) {
     out.push_back(Star());
     out.push_back(Cloud());
     out.push_back(Door());
+    out.push_back(DoorLeaf());
     out.push_back(Coin());
     out.push_back(Crate());
     out.push_back(Framed("Cartoon_Sunset", PaintSunset));

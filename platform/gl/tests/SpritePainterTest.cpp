@@ -77,7 +77,7 @@ TEST(BuiltinSpritesTest, EveryDocumentedPictureIsPaintedAndVisible) {
     PaintBuiltinSprites(images);
     PaintUiIcons(images);
     PaintCharacterArt(images);
-    const char* names[] = {"White", "Circle", "SoftCircle", "Shadow", "Star", "Spark", "Cloud", "Door", "Coin", "Crate",
+    const char* names[] = {"White", "Circle", "SoftCircle", "Shadow", "Star", "Spark", "Cloud", "Door", "DoorLeaf", "Coin", "Crate",
                            "Cartoon_Sunset", "Cartoon_Sea", "Cartoon_Hills", "Cartoon_Night", "UI_Icon_MusicOn",
                            "UI_Icon_MusicOff", "UI_Icon_SoundOn", "UI_Icon_SoundOff", "UI_Icon_Settings", "UI_Icon_Close",
                            "UI_Icon_Left", "UI_Icon_Right", "UI_Icon_Play", "UI_Icon_Pause", "UI_Icon_Lock", "UI_Icon_Home",
