@@ -69,6 +69,7 @@ void AdMobController::Update() {
 bool AdMobController::InterstitialIsLoaded() const { return _interstitalAdIsLoad && _interstitialGO; }
 bool AdMobController::RewardIsLoaded() const { return _rewardAdIsLoad && _rewardGO; }
 bool AdMobController::CoinRewardIsLoaded() const { return _coinAdIsLoad && _coinRewardGo; }
+bool AdMobController::RewardContinueIsDue() const { return _rewardGO && _rewardGO->ContinueIsDue(); }
 
 AdMobInterstitialAd* AdMobController::CreateInterstitialAdPlacement() {
     return NewPlacement<AdMobInterstitialAd>(scene(), "AdMobInterstitialAd");

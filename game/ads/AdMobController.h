@@ -43,6 +43,7 @@ public:
     bool InterstitialIsLoaded() const override;
     bool RewardIsLoaded() const override;
     bool CoinRewardIsLoaded() const override;
+    bool RewardContinueIsDue() const override;
 
     AdMobInterstitialAd* CreateInterstitialAdPlacement();
     AdMobRewardAd* CreateRewardAdPlacement();

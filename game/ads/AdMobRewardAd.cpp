@@ -72,9 +72,12 @@ void AdMobRewardAd::OnAdEarnedReward() {
 
 engine::Coroutine AdMobRewardAd::RewardStartGame() {
     AdsFadeScreen::SetBlocker(scene(), false);
+    // The defeat panel is still up for this second; its other ways on hold back until the restart.
+    _continueDue = true;
     const int32_t watched = PlayerProfile::Profile::Instance().GetShowedRewardAdsCount();
     Analytics::GameAnalytics::Instance().PlayerRewardAds(watched);
     co_await engine::WaitForSeconds(RewardDelay);
+    _continueDue = false;
     Post(RestartEventData{});
     Post(DefeatPanelEventData{});
     StartCoroutine(ReloadAdvertismet());

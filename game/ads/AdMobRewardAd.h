@@ -31,6 +31,8 @@ public:
     void OnAdEarnedReward();
 
     const engine::RewardedAd* Advertisement() const { return rewardedAd.get(); }
+    // From the reward until the restart it pays for is posted.
+    bool ContinueIsDue() const { return _continueDue; }
 
 private:
     engine::Coroutine RewardStartGame();
@@ -44,6 +46,7 @@ private:
         engine::AdEvent<const engine::AdReward&>::Token earned = 0;
     } _tokens;
     bool _replacementRequested = false;
+    bool _continueDue = false;
 };
 
 } // namespace Quorvane::GameCore

@@ -106,6 +106,11 @@ bool Profile::CheckCanPlayRewardAd() const {
     return controller != nullptr && IsOnline() && controller->RewardIsLoaded();
 }
 
+bool Profile::RewardContinueIsDue() const {
+    const GameCore::IAdController* controller = AdController();
+    return controller != nullptr && controller->RewardContinueIsDue();
+}
+
 int32_t Profile::LastCharacterID() const {
     const int32_t index = PlayerPrefs::GetInt(LastIndexKey, 0);
     if (index < 0) return 0;

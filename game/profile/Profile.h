@@ -63,6 +63,8 @@ public:
     bool InterstitialIsLoad() const { return CheckCanPlayInterstitialAd(); }
     // Whether the continue-reward ad may be offered.
     bool RewardIsLoad() const { return CheckCanPlayRewardAd(); }
+    // A continue earned with an advertisement is on its way: nothing else may end the defeat.
+    bool RewardContinueIsDue() const;
 
     // The index of the character last chosen.
     int32_t LastCharacterID() const;

@@ -82,9 +82,12 @@ void DefeatPanelScreen::CheckCanSeeAds() {
 }
 
 void DefeatPanelScreen::PlayForCoin() {
+    Profile& profile = Profile::Instance();
+    // The advertisement's continue comes within the second: a paid one now would be paid for twice
+    // and restart the storey again under the player.
+    if (profile.RewardContinueIsDue()) return;
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Click));
     // The price charged is the one shown: read when the panel last got its record.
-    Profile& profile = Profile::Instance();
     if (!profile.CheckCanBuy(_currentCost)) {
         Post(NoCoinPopupEventData{});
         return;

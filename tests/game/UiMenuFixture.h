@@ -52,6 +52,7 @@ public:
     bool InterstitialIsLoaded() const override { return interstitial; }
     bool RewardIsLoaded() const override { return reward; }
     bool CoinRewardIsLoaded() const override { return coinReward; }
+    bool RewardContinueIsDue() const override { return false; }
     bool interstitial = false;
     bool reward = false;
     bool coinReward = false;
