@@ -107,8 +107,8 @@ def xdotool(*args, timeout=30):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
-def inside_x(game, work, gles):
-    """Runs under xvfb-run: starts the game, clicks, waits for it to end."""
+def game_env(work):
+    """The game's environment under Xvfb: sound to a file in `work`, the GL drivers preloaded."""
     env = dict(os.environ)
     env["SDL_AUDIODRIVER"] = "disk"
     env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
@@ -118,6 +118,30 @@ def inside_x(game, work, gles):
     env["LD_PRELOAD"] = " ".join(preload)
     # The sanitizer's runtime would otherwise insist on coming first.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
+    return env
+
+
+def missing_tool(extra=()):
+    """The first tool a windowed test needs that is not installed, or None."""
+    for tool in ("xvfb-run", "xdotool", "xauth") + tuple(extra):
+        if shutil.which(tool) is None:
+            return tool
+    return None
+
+
+def run_under_xvfb(script, arguments, timeout):
+    """Runs `script` with `arguments` again inside a display of its own; its completed process."""
+    env = dict(os.environ)
+    # A display of our own whatever the caller has.
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
+                           sys.executable, os.path.abspath(script)] + arguments, env=env, timeout=timeout)
+
+
+def inside_x(game, work, gles):
+    """Runs under xvfb-run: starts the game, clicks, waits for it to end."""
+    env = game_env(work)
     command = [game, "--seconds", str(GAME_SECONDS), "--seed", "7", "--offline",
                "--data-dir", os.path.join(work, "data"), "--trace", os.path.join(work, "trace.jsonl"),
                "--screenshot", os.path.join(work, "last-frame.png")] + (["--gles"] if gles else [])
@@ -158,22 +182,16 @@ def main():
     if args.inside_x:
         return inside_x(args.game, args.inside_x, args.gles)
 
-    for tool in ("xvfb-run", "xdotool", "xauth"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed (scripts/deps installs it)")
-            return SKIPPED
+    tool = missing_tool()
+    if tool:
+        print(f"skipped: {tool} is not installed (scripts/deps installs it)")
+        return SKIPPED
 
     work = args.keep or tempfile.mkdtemp(prefix="quorvane-windowed-")
     os.makedirs(work, exist_ok=True)
     try:
-        env = dict(os.environ)
-        # A display of our own whatever the caller has; no window manager is needed.
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        inner = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
-                                sys.executable, os.path.abspath(__file__), args.game, "--inside-x", work]
-                               + (["--gles"] if args.gles else []),
-                               env=env, timeout=GAME_SECONDS * 10 + 120)
+        inner = run_under_xvfb(__file__, [args.game, "--inside-x", work] + (["--gles"] if args.gles else []),
+                               timeout=GAME_SECONDS * 10 + 120)
         log_path = os.path.join(work, "game.log")
         log = ""
         if os.path.exists(log_path):

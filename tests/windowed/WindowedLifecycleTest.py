@@ -24,7 +24,7 @@ import sys
 import tempfile
 import time
 
-from WindowedGameTest import GL_DRIVERS, HEIGHT, SKIPPED, WIDTH, xdotool
+from WindowedGameTest import SKIPPED, game_env, missing_tool, run_under_xvfb, xdotool
 
 GAME_SECONDS = 10
 # Generous: a sanitizer build under a loaded CI machine draws a few frames a second at worst.
@@ -67,18 +67,6 @@ def wait_for(condition, what, game_process):
             raise RuntimeError(f"the game exited (code {game_process.returncode}) before {what}")
         time.sleep(0.1)
     raise RuntimeError(f"timed out waiting for {what}")
-
-
-def game_env(work):
-    env = dict(os.environ)
-    env["SDL_AUDIODRIVER"] = "disk"
-    env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
-    preload = [path for path in GL_DRIVERS if os.path.exists(path)]
-    if env.get("LD_PRELOAD"):
-        preload.append(env["LD_PRELOAD"])
-    env["LD_PRELOAD"] = " ".join(preload)
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
-    return env
 
 
 def inside_x(game, work, case):
@@ -210,21 +198,16 @@ def main():
     if args.inside_x:
         return inside_x(args.game, args.inside_x, args.case)
 
-    for tool in ("xvfb-run", "xdotool", "xauth") + (("openbox",) if args.case == "minimise" else ()):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is not installed (scripts/deps installs it)")
-            return SKIPPED
+    tool = missing_tool(("openbox",) if args.case == "minimise" else ())
+    if tool:
+        print(f"skipped: {tool} is not installed (scripts/deps installs it)")
+        return SKIPPED
 
     work = args.keep or tempfile.mkdtemp(prefix="quorvane-lifecycle-")
     os.makedirs(work, exist_ok=True)
     try:
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        inner = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
-                                sys.executable, os.path.abspath(__file__), args.game, "--case", args.case,
-                                "--inside-x", work],
-                               env=env, timeout=GAME_SECONDS * 10 + WAIT_SECONDS * 3 + 120)
+        inner = run_under_xvfb(__file__, [args.game, "--case", args.case, "--inside-x", work],
+                               timeout=GAME_SECONDS * 10 + WAIT_SECONDS * 3 + 120)
         log_path = os.path.join(work, "game.log")
         if os.path.exists(log_path):
             with open(log_path, encoding="utf-8", errors="replace") as f:
