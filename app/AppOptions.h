@@ -24,6 +24,8 @@ struct AppOptions {
     std::string adsSettings;
     std::vector<std::string> timeServers;
     bool offline = false;
+    // The texts' language (--lang); empty: the system's (LC_ALL, LC_MESSAGES, LANG).
+    std::string language;
     // The showcase scene (content/showcase.json) instead of the game.
     bool showcase = false;
     // The bot (app/bot): play `runs` runs and write the balance report into `reportDir`.

@@ -8,6 +8,7 @@
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/StringTable.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/core/Time.h"
 #include "engine/log/PrintableText.h"
@@ -16,6 +17,7 @@
 #include "engine/store/StoreError.h"
 #include "engine/ui/Canvas.h"
 #include "game/level/LevelContentChecker.h"
+#include "game/ui/StringTableChecker.h"
 #include "session/IGameView.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/headless/LoggedUrlOpener.h"
@@ -59,6 +61,7 @@ Session::SessionOptions ToSession(const AppOptions& o) {
     s.adsCloseByThemselves = o.headless;
     s.timeServers = o.timeServers;
     s.offline = o.offline;
+    s.language = o.language.empty() ? engine::StringTable::SystemLanguage() : o.language;
     return s;
 }
 
@@ -121,6 +124,7 @@ int GameApp::CheckContent() {
     Session::RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);
     auto problems = GameCore::LevelContentChecker::CheckFolder();
+    for (auto& problem : UI::StringTableChecker::Check(engine::ResourcesStore::ContentRoot())) problems.push_back(std::move(problem));
     if (problems.empty()) {
         std::printf("content ok: %s\n", engine::ResourcesStore::ContentRoot().string().c_str());
         return 0;

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     auto* timeServers = cli.add_option("--time-server", options.timeServers, "Server for the clock check (repeatable); replaces the authored list")
                             ->allow_extra_args(false);
     cli.add_flag("--offline", options.offline, "No clock servers at all: play offline")->excludes(timeServers);
+    cli.add_option("--lang", options.language, "Language of the texts, e.g. de (default: the system's; English when there is no table)");
     auto* bot = cli.add_flag("--bot", options.bot, "Let the bot play (headless only), see --runs and --report");
     cli.add_option("--runs", options.runs, "Runs the bot plays (default 100)")->check(OptionChecks::NumberWithin(1, 1e6))->needs(bot);
     cli.add_option("--report", options.reportDir, "Folder for the bot's balance report")->needs(bot);

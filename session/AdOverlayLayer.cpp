@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ads/AdOverlayState.h"
+#include "engine/content/StringTable.h"
 #include "engine/render/ICanvas2D.h"
 
 namespace Quorvane::Session {
@@ -26,6 +27,8 @@ constexpr Color kShadow{0, 0, 0, 0.35f};
 
 // A press this close to the close control still counts: fingers and quick mice miss by a little.
 constexpr float kCloseSlop = 16.0f;
+
+std::string_view Tr(std::string_view key) { return engine::StringTable::Get(key); }
 
 int SecondsShown(double secondsLeft) { return static_cast<int>(std::ceil(secondsLeft - 1e-6)); }
 
@@ -57,7 +60,7 @@ void AdOverlayLayer::PaintFullScreen(const engine::AdOverlayState& state, engine
     // The badge every advertisement carries, top left.
     const CanvasRect badge{28 * unit, 44 * unit, 72 * unit, 44 * unit};
     canvas.FillRoundedRect(badge, 12 * unit, kAdBadge);
-    canvas.DrawText("AD", badge.x + badge.width * 0.5f, badge.y + badge.height * 0.5f, 24 * unit, kAdBadgeInk,
+    canvas.DrawText(Tr("ad.badge"), badge.x + badge.width * 0.5f, badge.y + badge.height * 0.5f, 24 * unit, kAdBadgeInk,
                     TextAlignment::Center);
 
     const float cardWidth = std::min(w - 56 * unit, 620 * unit);
@@ -67,9 +70,9 @@ void AdOverlayLayer::PaintFullScreen(const engine::AdOverlayState& state, engine
     canvas.FillRoundedRect(card, radius, kCard);
     const float cx = card.x + card.width * 0.5f;
 
-    canvas.DrawText(rewarded ? "Rewarded advertisement" : "Advertisement", cx, card.y + 64 * unit, 40 * unit, kInk,
+    canvas.DrawText(Tr(rewarded ? "ad.titleRewarded" : "ad.title"), cx, card.y + 64 * unit, 40 * unit, kInk,
                     TextAlignment::Center);
-    canvas.DrawText("A placeholder from the local ad network", cx, card.y + 108 * unit, 22 * unit, kMutedInk,
+    canvas.DrawText(Tr("ad.placeholder"), cx, card.y + 108 * unit, 22 * unit, kMutedInk,
                     TextAlignment::Center);
 
     // The "creative": a little landscape with a play button, clearly not the game.
@@ -98,19 +101,19 @@ void AdOverlayLayer::PaintFullScreen(const engine::AdOverlayState& state, engine
     const float rest = card.y + card.height - below;
     const float dial = std::min(112 * unit, rest * 0.5f);
     const float dialY = below + rest * 0.42f;
-    const char* line = nullptr;
+    std::string_view line;
     if (state.secondsLeft > 0) {
         const CanvasRect dialRect{cx - dial * 0.5f, dialY - dial * 0.5f, dial, dial};
         canvas.FillRoundedRect(dialRect, dial * 0.5f, rewarded ? Color(0.43f, 0.36f, 0.82f, 1) : Color(0.25f, 0.52f, 0.9f, 1));
         char seconds[12];
         std::snprintf(seconds, sizeof seconds, "%d", SecondsShown(state.secondsLeft));
         canvas.DrawText(seconds, cx, dialY, dial * 0.5f, Color::White(), TextAlignment::Center);
-        line = rewarded ? "Watch to the end for your reward" : (state.closeShown ? "You may close it now" : "The game goes on in a moment");
+        line = Tr(rewarded ? "ad.watchForReward" : (state.closeShown ? "ad.mayClose" : "ad.goesOn"));
     } else {
         const bool earned = rewarded && state.rewardGranted;
-        canvas.DrawText(earned ? "Reward earned!" : "Thanks for watching", cx, dialY, 44 * unit,
+        canvas.DrawText(Tr(earned ? "ad.rewardEarned" : "ad.thanks"), cx, dialY, 44 * unit,
                         earned ? Color(0.2f, 0.62f, 0.36f, 1) : kInk, TextAlignment::Center);
-        line = state.closeShown ? "Close it to carry on" : "The game goes on in a moment";
+        line = Tr(state.closeShown ? "ad.closeToCarryOn" : "ad.goesOn");
     }
     canvas.DrawText(line, cx, card.y + card.height - rest * 0.16f, 26 * unit, kMutedInk, TextAlignment::Center);
 
@@ -134,15 +137,15 @@ void AdOverlayLayer::PaintBanner(engine::ICanvas2D& canvas, float unit) {
     const float text = std::min(b.height * 0.28f, 26 * unit);
     const CanvasRect badge{16 * unit, mid - text * 0.85f, text * 2.4f, text * 1.7f};
     canvas.FillRoundedRect(badge, 8 * unit, kAdBadge);
-    canvas.DrawText("AD", badge.x + badge.width * 0.5f, mid, text * 0.8f, kAdBadgeInk, TextAlignment::Center);
+    canvas.DrawText(Tr("ad.badge"), badge.x + badge.width * 0.5f, mid, text * 0.8f, kAdBadgeInk, TextAlignment::Center);
     const float left = badge.x + badge.width + 16 * unit;
-    canvas.DrawText("Advertisement", left, mid - text * 0.6f, text, kInk);
-    canvas.DrawText("A game you might like", left, mid + text * 0.75f, text * 0.8f, kMutedInk);
+    canvas.DrawText(Tr("ad.title"), left, mid - text * 0.6f, text, kInk);
+    canvas.DrawText(Tr("ad.bannerLine"), left, mid + text * 0.75f, text * 0.8f, kMutedInk);
     const float buttonWidth = 132 * unit, buttonHeight = std::min(b.height * 0.6f, 52 * unit);
     const CanvasRect button{b.width - buttonWidth - 18 * unit, mid - buttonHeight * 0.5f, buttonWidth, buttonHeight};
     _open = button;
     canvas.FillRoundedRect(button, buttonHeight * 0.5f, Color(0.25f, 0.52f, 0.9f, 1));
-    canvas.DrawText("OPEN", button.x + buttonWidth * 0.5f, mid, buttonHeight * 0.42f, Color::White(), TextAlignment::Center);
+    canvas.DrawText(Tr("ad.open"), button.x + buttonWidth * 0.5f, mid, buttonHeight * 0.42f, Color::White(), TextAlignment::Center);
 }
 
 bool AdOverlayLayer::HitsClose(float x, float y) const {

@@ -16,6 +16,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/content/StringTable.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -139,6 +140,8 @@ void GameSession::Boot(SessionPlatform platform) {
         });
     _scene->inputStage = [this] { RouteInput(); };
     _scene->drawStage = [this] { Draw(); };
+    // Before the scene: its texts are translated as they are read.
+    engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
     engine::SceneLoader::Load(*_scene);
     _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
 }
@@ -146,6 +149,7 @@ void GameSession::Boot(SessionPlatform platform) {
 void GameSession::BootShowcase(SessionPlatform platform) {
     StartClocks();
     InstallServices(platform, false);
+    engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
     _scene = std::make_unique<engine::Scene>();
     _scene->drawStage = [this] { Draw(); };
     const int index = engine::PlayerPrefs::GetInt(PlayerProfile::Profile::LastIndexKey, 0);
@@ -176,7 +180,7 @@ void GameSession::PaintShowcaseHint(engine::ICanvas2D& canvas) {
     const engine::CanvasRect pill{w * 0.5f - 290 * unit, h - 150 * unit, 580 * unit, 76 * unit};
     const auto a = static_cast<float>(alpha);
     canvas.FillRoundedRect(pill, 38 * unit, engine::Color(0.08f, 0.11f, 0.24f, 0.6f * a));
-    canvas.DrawText("Drag to turn \u2022 click to zoom", w * 0.5f, pill.y + pill.height * 0.5f, 32 * unit,
+    canvas.DrawText(engine::StringTable::Get("showcase.hint"), w * 0.5f, pill.y + pill.height * 0.5f, 32 * unit,
                     engine::Color(1, 1, 1, a), engine::TextAlignment::Center);
 }
 

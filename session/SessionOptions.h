@@ -19,6 +19,8 @@ struct SessionOptions {
     bool adsCloseByThemselves = false;
     std::vector<std::string> timeServers;
     bool offline = false;
+    // The language of the texts on screen (content/strings/<language>.json); English when it has none.
+    std::string language = "en";
 };
 
 } // namespace Quorvane::Session

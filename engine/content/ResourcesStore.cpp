@@ -1,4 +1,5 @@
 #include "engine/content/ResourcesStore.h"
+#include "engine/content/StringTable.h"
 
 #include <cstdlib>
 #include <map>
@@ -204,6 +205,8 @@ void ResourcesStore::SetContentRoot(std::filesystem::path root) {
     StoreState& s = State();
     if (root == s.root) return;
     Clear();
+    // The words on screen come from the same folder.
+    StringTable::Clear();
     s.root = std::move(root);
 }
 

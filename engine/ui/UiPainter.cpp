@@ -15,7 +15,12 @@ void PaintText(const UiDrawCommand& c, ICanvas2D& canvas) {
     float y = c.verticalAlign == TextVerticalAlign::Top      ? c.rect.y + half
               : c.verticalAlign == TextVerticalAlign::Bottom ? c.rect.yMax() - half
                                                              : c.rect.center().y;
-    canvas.DrawText(c.text, x, y, c.fontSize, c.color, c.align);
+    // A text wider than its box (a longer language, a bigger number) shrinks to fit, rather than
+    // running over its button or the label beside it.
+    float size = c.fontSize;
+    if (c.rect.width > 0)
+        if (const float width = canvas.MeasureText(c.text, size); width > c.rect.width) size *= c.rect.width / width;
+    canvas.DrawText(c.text, x, y, size, c.color, c.align);
 }
 
 } // namespace

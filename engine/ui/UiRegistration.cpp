@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "engine/content/StringTable.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -113,7 +114,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         r.Read("align", align);
         r.Read("verticalAlign", vertical);
         if (!(size > 0)) r.Fail("fontSize", "a font size is more than 0");
-        t.SetText(text);
+        t.SetText(StringTable::Translate(text));
         t.SetFontSize(size);
         t.SetAlign(align);
         t.SetVerticalAlign(vertical);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/StringTable.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ICanvas2D.h"
@@ -249,7 +250,7 @@ void FeedbackDirector::Paint(engine::ICanvas2D& canvas) {
         const float cy = 215 * unit;
         const float pw = 360 * unit * pop, ph = 86 * unit * pop;
         canvas.FillRoundedRect({w / 2 - pw / 2, cy - ph / 2, pw, ph}, ph / 2, {1, 0.62f, 0.12f, 0.95f * alpha}, 2);
-        canvas.DrawTextOutlined("NEW BEST!", w / 2, cy, 52 * unit * pop, {1, 1, 1, alpha}, {0.55f, 0.25f, 0.0f, alpha},
+        canvas.DrawTextOutlined(engine::StringTable::Get("feedback.newBest"), w / 2, cy, 52 * unit * pop, {1, 1, 1, alpha}, {0.55f, 0.25f, 0.0f, alpha},
                                 4 * unit, engine::TextAlignment::Center);
     }
 }

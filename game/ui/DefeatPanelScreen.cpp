@@ -1,6 +1,7 @@
 #include "game/ui/DefeatPanelScreen.h"
 
 #include "engine/content/FieldReader.h"
+#include "engine/content/StringTable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -67,7 +68,7 @@ void DefeatPanelScreen::SetAdsReason(const char* reason) {
         _adsWordTaken = true;
     }
     // The reason is longer than the word it stands in for: smaller, so it fits the same room.
-    word->SetText(reason ? std::string_view(reason) : std::string_view(_adsAuthoredWord));
+    word->SetText(reason ? engine::StringTable::Get(reason) : std::string_view(_adsAuthoredWord));
     word->SetFontSize(reason ? _adsAuthoredSize * 0.58f : _adsAuthoredSize);
 }
 

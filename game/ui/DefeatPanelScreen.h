@@ -41,8 +41,9 @@ public:
     static void ReadFields(DefeatPanelScreen& screen, engine::FieldReader& reader);
 
     // What the ads button says while it cannot be pressed, in place of its authored word.
-    static constexpr const char* OfflineReason = "OFFLINE";
-    static constexpr const char* LoadingReason = "LOADING\u2026";
+    // Ids of the string tables (content/strings).
+    static constexpr const char* OfflineReason = "defeat.offline";
+    static constexpr const char* LoadingReason = "defeat.loading";
 
 private:
     void SetAdsButton(engine::Color colour, bool interactable);

@@ -39,7 +39,7 @@ SaveStatusBanner& SaveStatusBanner::Create(engine::Scene& scene) {
     backdrop->SetCornerRadius(24);
     // A notice, not a button: taps go to whatever is under it.
     backdrop->SetRaycastTarget(false);
-    AddLine(scene, *panel, "SaveStatusTitle", 6, 40, 30, {1, 1, 1, 1}).SetText(Title);
+    AddLine(scene, *panel, "SaveStatusTitle", 6, 40, 30, {1, 1, 1, 1}).SetText(Title());
     engine::Text& detail = AddLine(scene, *panel, "SaveStatusDetail", 46, 32, 22, {1, 0.88f, 0.80f, 1});
     panel->SetActive(false);
 
@@ -49,13 +49,13 @@ SaveStatusBanner& SaveStatusBanner::Create(engine::Scene& scene) {
     return *banner;
 }
 
-const char* SaveStatusBanner::Explanation(engine::StoreFailure failure) {
+std::string_view SaveStatusBanner::Explanation(engine::StoreFailure failure) {
     switch (failure) {
-        case engine::StoreFailure::DiskFull: return "The device is full. Free some space to save.";
-        case engine::StoreFailure::Locked: return "Another program is using your profile.";
+        case engine::StoreFailure::DiskFull: return engine::StringTable::Get("save.diskFull");
+        case engine::StoreFailure::Locked: return engine::StringTable::Get("save.locked");
         case engine::StoreFailure::Other: break;
     }
-    return "It is kept and saved once saving works.";
+    return engine::StringTable::Get("save.other");
 }
 
 void SaveStatusBanner::Update() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
+#include <string_view>
 
+#include "engine/content/StringTable.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/store/StoreError.h"
@@ -22,12 +24,12 @@ namespace Quorvane::UI {
 class SaveStatusBanner final : public engine::Component {
 public:
     static constexpr int SortingOrder = 1000;
-    static constexpr const char* Title = "Progress is not being saved";
+    static std::string_view Title() { return engine::StringTable::Get("save.title"); }
 
     static SaveStatusBanner& Create(engine::Scene& scene);
 
     // The line under the title for each reason.
-    static const char* Explanation(engine::StoreFailure failure);
+    static std::string_view Explanation(engine::StoreFailure failure);
 
     void Update() override;
     bool IsShown() const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/content/FieldReader.h"
+#include "engine/content/StringTable.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -96,14 +97,14 @@ void StartScreen::ShowCaption(int32_t coins) {
     if (unlocked) return;
     const int32_t cost = _characterImageData ? _characterImageData->GetCharacterCostByIndex(i) : 0;
     const int32_t missing = cost - coins;
-    // Rewritten in place: a short caption keeps its room, so browsing does not allocate.
+    // Rewritten in place: the caption and its scratch keep their room, so browsing does not allocate.
     if (missing <= 0) {
-        caption->SetText("You have the coins: unlock it!");
+        caption->SetText(engine::StringTable::Get("shop.haveCoins"));
         return;
     }
-    char line[64];
-    std::snprintf(line, sizeof line, "%d more coin%s to unlock", missing, missing == 1 ? "" : "s");
-    caption->SetText(line);
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", missing);
+    caption->SetText(engine::StringTable::Format(_captionScratch, missing == 1 ? "shop.missingOne" : "shop.missingMany", {count}));
 }
 
 engine::Coroutine StartScreen::UnlockMoment() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -72,6 +73,7 @@ private:
     engine::ObjectRef<engine::Text> _characterCost;
     engine::ObjectRef<engine::Text> _characterName;
     engine::ObjectRef<engine::Text> _coinsMissing;
+    std::string _captionScratch;
     engine::GameObject* _unlockBanner = nullptr;
     engine::RoutineId _unlockRoutine = 0;
     int32_t _currentCharacterIndex = 0;

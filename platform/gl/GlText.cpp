@@ -21,10 +21,17 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kValuePerPixel = static_cast<float>(kOnEdge) / static_cast<float>(kPadding);
 constexpr int kAtlasWidth = 1024;
 
-// Beyond ASCII: Latin-1 letters and the symbols a game's labels reach for.
+// Beyond ASCII: Latin-1 and Latin Extended-A (the letters of most European languages), the Cyrillic
+// of today's languages (Russian, Ukrainian, Belarusian, Bulgarian, Serbian, Macedonian; the rest of the
+// block is historic and would only lengthen the bake), and the symbols a game's labels reach for.
+struct CodepointRange {
+    char32_t first, last;
+};
+constexpr CodepointRange kRanges[] = {{32, 126}, {0xA0, 0xFF}, {0x100, 0x17F}, {0x400, 0x45F}, {0x490, 0x491}};
 constexpr char32_t kExtraCodepoints[] = {
     0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193,
     0x2605, 0x2606, 0x2665, 0x266A, 0x266B, 0x2713, 0x2715, 0x25B6, 0x23F8, 0xFFFD};
+bool IsCyrillic(char32_t c) { return c >= 0x400 && c <= 0x4FF; }
 } // namespace
 
 GlText::~GlText() {
@@ -60,8 +67,8 @@ bool GlText::Bake(const std::string& fontPath, BakedFont& out, std::string& erro
     out.distancePerUnit = kValuePerPixel / 255.0f * kBakeSize;
 
     std::vector<char32_t> codepoints;
-    for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-    for (char32_t c = 0xA0; c <= 0xFF; ++c) codepoints.push_back(c);
+    for (const CodepointRange& range : kRanges)
+        for (char32_t c = range.first; c <= range.last; ++c) codepoints.push_back(c);
     for (char32_t c : kExtraCodepoints) codepoints.push_back(c);
 
     struct Baked { Glyph glyph; int w = 0, h = 0; unsigned char* bitmap = nullptr; int x = 0, y = 0; bool present = false; };
@@ -127,17 +134,21 @@ bool GlText::Bake(const std::string& fontPath, BakedFont& out, std::string& erro
     }
     std::sort(out.extra.begin(), out.extra.end(), [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
 
-    // Kerning (the font's 'kern' table or its GPOS pairs) between every two baked characters,
-    // kept only where it is not zero: a few hundred pairs of tens of thousands.
+    // Kerning (the font's 'kern' table or its GPOS pairs) between every two baked characters of one
+    // script, kept only where it is not zero: a few hundred pairs of tens of thousands. A Latin letter
+    // beside a Cyrillic one is never kerned, and skipping those pairs keeps the bake short.
     std::vector<int> glyphIndex(baked.size());
     for (std::size_t i = 0; i < baked.size(); ++i)
         glyphIndex[i] = stbtt_FindGlyphIndex(&info, static_cast<int>(baked[i].glyph.codepoint));
     std::vector<std::vector<FontKernPair>> rows(baked.size());
     ParallelFor(baked.size(), [&](std::size_t i) {
-        for (std::size_t j = 0; j < baked.size(); ++j)
+        const bool cyrillic = IsCyrillic(baked[i].glyph.codepoint);
+        for (std::size_t j = 0; j < baked.size(); ++j) {
+            if (IsCyrillic(baked[j].glyph.codepoint) != cyrillic) continue;
             if (int kern = stbtt_GetGlyphKernAdvance(&info, glyphIndex[i], glyphIndex[j]); kern != 0)
                 rows[i].push_back({FontKernPair::Key(baked[i].glyph.codepoint, baked[j].glyph.codepoint),
                                    static_cast<float>(kern) * scale / kBakeSize});
+        }
     });
     out.kerning.clear();
     for (auto& row : rows) out.kerning.insert(out.kerning.end(), row.begin(), row.end());

@@ -71,6 +71,7 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
         so.adsSettings = options.adsSpec;
         so.timeServers = options.timeServers;
         so.offline = options.offline;
+        so.language = options.language;
         _session = std::make_unique<Quorvane::Session::GameSession>(so);
         if (!options.recordPath.empty()) _session->RecordTo(options.recordPath);
         Quorvane::Session::SessionPlatform platform;

@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     bool noSound = false;
     cli.add_flag("--no-sound", noSound, "No sound");
     cli.add_option("--samples", options.samples, "Multisampling of the 3D view (0 for none)")->check(CLI::Range(0, 8));
+    cli.add_option("--lang", options.language, "Language of the texts (default: the browser's; English when there is no table)");
     cli.add_option("--record", options.recordPath, "Write a replay of the session to FILE (in the page's files)");
     try {
         cli.parse(argc, argv);

@@ -13,6 +13,8 @@ struct WebOptions {
     std::string adsSpec;
     std::vector<std::string> timeServers;
     bool offline = false;
+    // The texts' language, as the browser names it ("de-AT"); English when the content has no table.
+    std::string language = "en";
     bool audio = true;
     int samples = 4;
     // The replay file the session writes, in the page's own file system (QuorvaneWebRecording reads it).

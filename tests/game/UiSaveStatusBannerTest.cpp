@@ -39,7 +39,7 @@ TEST_P(UiSaveStatusBannerTest, ShowsWhileAChangeWaitsAndGoesOnceTheFrameStoresIt
     engine::PlayerPrefs::SetInt("Coins", 8);
     for (int frame = 0; frame < 3; ++frame) scene.Tick(0.02f);
     EXPECT_TRUE(banner->IsShown());
-    EXPECT_EQ(scene.Find("SaveStatusTitle", true)->GetComponent<engine::Text>()->text(), SaveStatusBanner::Title);
+    EXPECT_EQ(scene.Find("SaveStatusTitle", true)->GetComponent<engine::Text>()->text(), SaveStatusBanner::Title());
     EXPECT_EQ(Detail(), SaveStatusBanner::Explanation(GetParam()));
     EXPECT_FALSE(store->HasKey("Coins"));
 

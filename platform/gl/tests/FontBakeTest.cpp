@@ -38,6 +38,13 @@ TEST(FontBakeTest, TheShippedFontBakesWithItsKerningPairs) {
         EXPECT_GT(Kern(font, a, b), -0.3f);
     }
     EXPECT_EQ(Kern(font, U'H', U'H'), 0.0f);
+    // The letters of the languages the string tables may bring: Latin Extended-A and Cyrillic.
+    for (char32_t c : {U'\u00FC', U'\u0142', U'\u0151', U'\u017E', U'\u0416', U'\u044F', U'\u0457', U'\u0491'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        auto glyph = std::find_if(font.extra.begin(), font.extra.end(), [&](const platform::FontGlyph& g) { return g.codepoint == c; });
+        ASSERT_NE(glyph, font.extra.end());
+        EXPECT_TRUE(glyph->visible);
+    }
     // Looked up by binary search while drawing: sorted, each pair once, no zeros kept.
     EXPECT_TRUE(std::is_sorted(font.kerning.begin(), font.kerning.end(),
                                [](const FontKernPair& x, const FontKernPair& y) { return x.pair < y.pair; }));
