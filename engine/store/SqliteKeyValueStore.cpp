@@ -86,6 +86,21 @@ void CheckWritable(const std::filesystem::path& dir) {
     unlink(probe.c_str());
 }
 
+// SQLite will not open its log, its log's index or its journal through a symbolic link (another
+// user's, in a shared folder, would have it write over any file of the player's); say so plainly,
+// where SQLite would only say "unable to open database file".
+void RefuseLinkedSideFiles(const std::filesystem::path& real) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = real.string() + suffix;
+        const fs::file_status status = fs::symlink_status(side, ec);
+        if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) continue;
+        throw StoreError(fmt::format("'{}' is {}; the game does not write through it (remove it)", side.string(),
+                                     status.type() == fs::file_type::symlink ? "a symbolic link" : "not a regular file"));
+    }
+}
+
 } // namespace
 
 void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -100,7 +115,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInDirectory(const 
                                          ec ? ec.message() : std::string("a file of that name is in the way")));
     }
     CheckWritable(dataDir);
-    auto lock = ProfileLock::Acquire(dataDir);
+    const fs::path file = dataDir / FileName;
+    const fs::path real = ProfileLock::RealPath(file);
+    auto lock = ProfileLock::Acquire(dataDir, real.parent_path());
+    RefuseLinkedSideFiles(real);
     auto store = std::make_unique<SqliteKeyValueStore>((dataDir / FileName).string());
     store->_lock = std::move(lock);
     return store;

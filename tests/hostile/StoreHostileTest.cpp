@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +323,72 @@ TEST(TwoGames, ASecondStoreInOneProcessIsRefusedToo) {
         }
     }
     EXPECT_NO_THROW(SqliteKeyValueStore::OpenInDirectory(dir)) << "closing the store lets go of the profile";
+    fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A data folder another local user can write to (a shared folder, --data-dir in /tmp): a link put
+// where the game writes one of its files is refused, and what it names is left as it was.
+
+struct PlantedCase {
+    const char* name;
+    const char* file;  // in the data dir, a link to the player's file
+    const char* saying;
+};
+
+class PlantedLink : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedLink, IsRefusedAndWhatItNamesIsLeftAlone) {
+    const PlantedCase& c = GetParam();
+    const fs::path dir = MakeTempDir("quorvane-planted");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    { std::ofstream(dir / "victim") << "the player's own file"; }
+    fs::create_symlink(dir / "victim", data / c.file);
+    const int code = Wait(Spawn(Game(data, "1"), dir / "game.log"));
+    EXPECT_EQ(code, 4) << ReadFile(dir / "game.log");
+    EXPECT_NE(ReadFile(dir / "game.log").find(c.saying), std::string::npos) << ReadFile(dir / "game.log");
+    EXPECT_EQ(ReadFile(dir / "victim"), "the player's own file");
+    EXPECT_TRUE(fs::is_symlink(data / c.file)) << "left where it was, for the player to see";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlantedLink,
+    ::testing::Values(PlantedCase{"Lock", engine::ProfileLock::FileName, "profile.lock is a symbolic link"},
+                      PlantedCase{"StoreLog", "profile.sqlite3-wal", "profile.sqlite3-wal' is a symbolic link"},
+                      PlantedCase{"StoreLogIndex", "profile.sqlite3-shm", "profile.sqlite3-shm' is a symbolic link"},
+                      PlantedCase{"AnalyticsLog", "analytics.jsonl", "analytics.jsonl is a symbolic link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One store, two data folders: the second's profile.sqlite3 is a link to the first's (or the whole
+// folder is). Whichever game comes second is refused, so the two never share the store.
+TEST(TwoGames, AStoreReachedThroughALinkIsLockedWhereItReallyIs) {
+    const fs::path dir = MakeTempDir("quorvane-linked");
+    const fs::path real = dir / "real", linked = dir / "linked", whole = dir / "whole";
+    fs::create_directories(real);
+    fs::create_directories(linked);
+    { auto made = SqliteKeyValueStore::OpenInDirectory(real); }
+    fs::create_symlink(real / SqliteKeyValueStore::FileName, linked / SqliteKeyValueStore::FileName);
+    fs::create_directory_symlink(real, whole);
+    for (const auto& [first, second] : {std::pair{real, linked}, std::pair{linked, real}, std::pair{linked, whole}}) {
+        auto held = SqliteKeyValueStore::OpenInDirectory(first);
+        try {
+            SqliteKeyValueStore::OpenInDirectory(second);
+            ADD_FAILURE() << second << " opened the store " << first << " has";
+        } catch (const engine::ProfileInUseError& error) {
+            EXPECT_NE(std::string(error.what()).find("is in use by another Quorvane (pid " + std::to_string(::getpid()) + ")"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    // The real executable, while this process holds the store through the link.
+    {
+        auto held = SqliteKeyValueStore::OpenInDirectory(linked);
+        EXPECT_EQ(Wait(Spawn(Game(real, "1"), dir / "game.log")), 4) << ReadFile(dir / "game.log");
+        EXPECT_NE(ReadFile(dir / "game.log").find("is in use by another Quorvane"), std::string::npos) << ReadFile(dir / "game.log");
+    }
+    EXPECT_EQ(Wait(Spawn(Game(linked, "1"), dir / "game.log")), 0) << ReadFile(dir / "game.log");
     fs::remove_all(dir);
 }
 
