@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -42,6 +43,30 @@ public:
 
 private:
     sqlite3_stmt* _statement;
+};
+
+// While opening, a lock another program holds is waited for up to OpenBusyTimeoutMs, as a busy
+// timeout would; but a start-up that stands still says what it waits for, once it is more than a blink.
+struct OpenWait {
+    static constexpr std::chrono::milliseconds Step{10};
+    static constexpr std::chrono::milliseconds Quiet{200};
+    const std::string& path;
+    std::chrono::milliseconds elapsed{0};
+    bool announced = false;
+
+    static int Handle(void* context, int calls) {
+        auto& wait = *static_cast<OpenWait*>(context);
+        if (calls == 0) wait.elapsed = std::chrono::milliseconds(0);
+        if (wait.elapsed >= std::chrono::milliseconds(SqliteKeyValueStore::OpenBusyTimeoutMs)) return 0;
+        if (!wait.announced && wait.elapsed >= Quiet) {
+            wait.announced = true;
+            Log::Warning(fmt::format("profile store '{}' is locked by another program (a backup or sync tool?); waiting up to {} s for it",
+                                     wait.path, SqliteKeyValueStore::OpenBusyTimeoutMs / 1000));
+        }
+        std::this_thread::sleep_for(Step);
+        wait.elapsed += Step;
+        return 1;
+    }
 };
 
 std::string UtcStamp() {
@@ -174,14 +199,26 @@ void SqliteKeyValueStore::OpenOnce() {
         throw StoreError(fmt::format("cannot open the profile store '{}': {}", _path, message));
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, OpenBusyTimeoutMs);
-    if (sqlite3_db_readonly(_db, "main") == 1)
-        throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
-    CreateOrCheckSchema();
-    PrepareStatements();
-    // A log left oversized by an earlier run (or by an older game) gives its room back now.
-    Checkpoint();
+    OpenWait wait{_path};
+    sqlite3_busy_handler(_db, &OpenWait::Handle, &wait);
+    try {
+        if (sqlite3_db_readonly(_db, "main") == 1)
+            throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
+        CreateOrCheckSchema();
+        PrepareStatements();
+        // A log left oversized by an earlier run (or by an older game) gives its room back now.
+        Checkpoint();
+    } catch (...) {
+        sqlite3_busy_handler(_db, nullptr, nullptr);
+        throw;
+    }
+    // This replaces the handler, whose state ends here.
     sqlite3_busy_timeout(_db, BusyTimeoutMs);
+    if (wait.announced)
+        Log::Warning(fmt::format("profile store '{}': {}", _path,
+                                 wait.elapsed >= std::chrono::milliseconds(OpenBusyTimeoutMs)
+                                     ? "still locked; the game plays on and keeps its changes until the lock goes"
+                                     : "the lock went; starting"));
 }
 
 namespace {

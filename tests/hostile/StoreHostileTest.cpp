@@ -392,4 +392,68 @@ TEST(TwoGames, AStoreReachedThroughALinkIsLockedWhereItReallyIs) {
     fs::remove_all(dir);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The real executable against a lock another program holds from before the game starts: start-up
+// says what it waits for, the session keeps its changes, and the end of the process waits a few
+// seconds more for them, then names what it could not save.
+
+struct HeldAtExitCase {
+    const char* name;
+    bool letsGoWhileTheGameWaits;
+    int exitCode;
+    const char* saying;
+};
+
+class HeldAtExit : public ::testing::TestWithParam<HeldAtExitCase> {};
+
+TEST_P(HeldAtExit, TheEndWaitsForTheLockAndSaysWhatWasNotSaved) {
+    const HeldAtExitCase& c = GetParam();
+    const fs::path dir = MakeTempDir("quorvane-held-exit");
+    const fs::path data = dir / "data", log = dir / "game.log";
+    {
+        auto made = SqliteKeyValueStore::OpenInDirectory(data);
+        made->SetInt("Coins", 503);
+    }
+    { std::ofstream(dir / "start.script") << "0.5 click StartButton\n"; }
+    LockHolder holder(data / SqliteKeyValueStore::FileName, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(holder.held());
+    std::vector<std::string> args = Game(data, "3");
+    args.insert(args.end(), {"--script", (dir / "start.script").string()});
+    const pid_t game = Spawn(args, log);
+    ASSERT_GT(game, 0);
+    const std::string exitWait = "wait to be saved, but another program holds the lock of the profile store in " + data.string();
+    for (auto deadline = std::chrono::steady_clock::now() + 40s;
+         ReadFile(log).find(exitWait) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+        ASSERT_EQ(::waitpid(game, nullptr, WNOHANG), 0) << "ended without waiting: " << ReadFile(log);
+        std::this_thread::sleep_for(20ms);
+    }
+    if (c.letsGoWhileTheGameWaits) holder.Release();
+    EXPECT_EQ(Wait(game), c.exitCode) << ReadFile(log);
+    holder.Release();
+    const std::string err = ReadFile(log);
+    EXPECT_NE(err.find("profile store '" + (data / SqliteKeyValueStore::FileName).string() +
+                       "' is locked by another program (a backup or sync tool?); waiting up to 5 s for it"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.saying), std::string::npos) << err;
+    // The run's start set the current score; only a saved change is on disk.
+    EXPECT_EQ(StoredInt(data / SqliteKeyValueStore::FileName, "Score_current"),
+              c.letsGoWhileTheGameWaits ? std::optional<long long>(0) : std::nullopt);
+    // The session's coins (its start pays a gift) reach the file, or are named as lost.
+    if (c.letsGoWhileTheGameWaits) {
+        EXPECT_NE(StoredInt(data / SqliteKeyValueStore::FileName, "Coins"), 503);
+    } else {
+        EXPECT_EQ(StoredInt(data / SqliteKeyValueStore::FileName, "Coins"), 503);
+        EXPECT_NE(err.find("Score_current = 0, Coins = "), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldAtExit,
+    ::testing::Values(HeldAtExitCase{"LetsGoInTime", true, 0, "the lock went; every change is saved"},
+                      HeldAtExitCase{"HoldsOn", false, 4,
+                                     "change(s) were not saved, another program still holds the lock of the profile store in "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
