@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,22 @@ class NotAStore : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+StoreFailure Classify(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return StoreFailure::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreFailure::Locked;
+        case SQLITE_IOERR: {
+            const int error = sqlite3_system_errno(db);
+            return error == ENOSPC || error == EDQUOT ? StoreFailure::DiskFull : StoreFailure::Other;
+        }
+        default: return StoreFailure::Other;
+    }
+}
+
+
+std::vector<std::string> Query(sqlite3* db, const std::string& path, const char* sql);
 
 bool MeansNotAStore(int rc) {
     const int primary = rc & 0xff;
@@ -174,7 +191,7 @@ void SqliteKeyValueStore::CloseConnection() {
 
 void SqliteKeyValueStore::Open() {
     try {
-        OpenOnce();
+        OpenOrHoldBack();
         return;
     } catch (const NotAStore& e) {
         CloseConnection();
@@ -184,10 +201,48 @@ void SqliteKeyValueStore::Open() {
                                  _path, e.what(), _movedTo));
     }
     try {
-        OpenOnce();
+        OpenOrHoldBack();
     } catch (const NotAStore& e) {
         throw StoreError(fmt::format("cannot make a fresh profile store at '{}': {}", _path, e.what()));
     }
+}
+
+namespace {
+
+std::string FreeSpaceOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    struct statvfs info {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return "?";
+    return fmt::format("{} KiB", static_cast<unsigned long long>(info.f_bavail) * info.f_frsize / 1024);
+}
+
+} // namespace
+
+void SqliteKeyValueStore::OpenOrHoldBack() {
+    try {
+        OpenOnce();
+        return;
+    } catch (const StoreError& e) {
+        if (e.failure() != StoreFailure::DiskFull || _path == InMemory || _logIndexInMemory) throw;
+    }
+    // A disk too full for the log's index (it takes 32 KiB): with the connection holding the file for
+    // itself, SQLite keeps that index in memory, so the store reads as ever and its writes are held
+    // back, as on any full disk, until there is room again.
+    CloseConnection();
+    _logIndexInMemory = true;
+    try {
+        OpenOnce();
+    } catch (const StoreError& e) {
+        if (e.failure() != StoreFailure::DiskFull) throw;
+        throw StoreError(fmt::format("the disk holding the profile store '{}' is full ({} free); free some space there "
+                                     "(1 MiB is plenty) and start the game again: {}",
+                                     _path, FreeSpaceOf(_path), e.what()),
+                         StoreFailure::DiskFull);
+    }
+    Log::Warning(fmt::format("the disk holding the profile store '{}' is full ({} free): the game plays on, and saves "
+                             "as soon as there is room; free some space there (1 MiB is plenty). Until the game "
+                             "ends, no other program can read the profile.",
+                             _path, FreeSpaceOf(_path)));
 }
 
 void SqliteKeyValueStore::OpenOnce() {
@@ -202,6 +257,7 @@ void SqliteKeyValueStore::OpenOnce() {
     OpenWait wait{_path};
     sqlite3_busy_handler(_db, &OpenWait::Handle, &wait);
     try {
+        if (_logIndexInMemory) Query(_db, _path, "PRAGMA locking_mode = EXCLUSIVE");
         if (sqlite3_db_readonly(_db, "main") == 1)
             throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
         CreateOrCheckSchema();
@@ -239,7 +295,7 @@ std::vector<std::string> Query(sqlite3* db, const std::string& path, const char*
     }
     if (rc != SQLITE_DONE) {
         if (MeansNotAStore(rc)) throw NotAStore(sqlite3_errmsg(db));
-        throw StoreError(fmt::format("profile store '{}': {}", path, sqlite3_errmsg(db)));
+        throw StoreError(fmt::format("profile store '{}': {}", path, sqlite3_errmsg(db)), Classify(db, rc));
     }
     return rows;
 }
@@ -273,7 +329,7 @@ void SqliteKeyValueStore::CreateOrCheckSchema() {
         if (rc != SQLITE_OK) {
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             if (MeansNotAStore(rc)) throw NotAStore(message);
-            throw StoreError(fmt::format("cannot create the profile store '{}': {}", _path, message));
+            throw StoreError(fmt::format("cannot create the profile store '{}': {}", _path, message), Classify(_db, rc));
         }
     } else if (applicationId != ApplicationId) {
         throw NotAStore(fmt::format("a database of another application (id {:#x})", applicationId));
@@ -333,22 +389,6 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 } // namespace
 
-namespace {
-
-StoreFailure Classify(sqlite3* db, int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_FULL: return StoreFailure::DiskFull;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return StoreFailure::Locked;
-        case SQLITE_IOERR: {
-            const int error = sqlite3_system_errno(db);
-            return error == ENOSPC || error == EDQUOT ? StoreFailure::DiskFull : StoreFailure::Other;
-        }
-        default: return StoreFailure::Other;
-    }
-}
-
-} // namespace
 
 void SqliteKeyValueStore::Fail(int rc, const std::string& what) {
     const StoreFailure failure = Classify(_db, rc);

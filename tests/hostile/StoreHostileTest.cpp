@@ -171,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
                              DiskCase{"NothingLeft", 0, 500, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Under 32 KiB free, SQLite cannot make the log's index: the store still opens, reads what it
+// holds, and holds its writes back until there is room, as when the disk fills during play.
+TEST(FullDiskAtStart, TheStoreOpensAndSavesOnceThereIsRoom) {
+    Tmpfs disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root (CI runs as root)";
+    const fs::path file = disk.path() / SqliteKeyValueStore::FileName;
+    {
+        InstalledStore store(disk.path());
+        PlayerPrefs::SetInt("Coins", 500);
+    }
+    disk.Fill(0);
+    {
+        InstalledStore store(disk.path());
+        EXPECT_TRUE(static_cast<SqliteKeyValueStore&>(PlayerPrefs::Store()).LogIndexInMemory());
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 500);
+        PlayerPrefs::SetInt("Coins", 503);
+        EXPECT_EQ(PlayerPrefs::SaveProblem(), StoreFailure::DiskFull);
+        EXPECT_FALSE(PlayerPrefs::RetryPendingWrites());
+        disk.Free();
+        EXPECT_TRUE(PlayerPrefs::RetryPendingWrites()) << "saving resumes as soon as there is room";
+    }
+    EXPECT_EQ(StoredInt(file, "Coins"), 503);
+    InstalledStore again(disk.path());
+    EXPECT_FALSE(static_cast<SqliteKeyValueStore&>(PlayerPrefs::Store()).LogIndexInMemory()) << "with room, as ever";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Another program holds the store's write lock (a backup tool, a sync client): here a child
 // process with its own SQLite connection, holding the lock until told to let go.
@@ -454,6 +480,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeldAtExitCase{"LetsGoInTime", true, 0, "the lock went; every change is saved"},
                       HeldAtExitCase{"HoldsOn", false, 4,
                                      "change(s) were not saved, another program still holds the lock of the profile store in "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The real executable on a disk that is full before it starts.
+
+struct FullAtStartCase {
+    const char* name;
+    bool profileMadeBefore;
+    std::vector<const char*> saying;
+};
+
+class FullDiskAtLaunch : public ::testing::TestWithParam<FullAtStartCase> {};
+
+TEST_P(FullDiskAtLaunch, SaysTheDiskIsFullAndWhatToFree) {
+    const FullAtStartCase& c = GetParam();
+    Tmpfs disk(256 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root (CI runs as root)";
+    const fs::path data = disk.path() / "data", dir = MakeTempDir("quorvane-full-launch");
+    if (c.profileMadeBefore) {
+        auto made = SqliteKeyValueStore::OpenInDirectory(data);
+    }
+    disk.Fill(0);
+    { std::ofstream(dir / "start.script") << "0.5 click StartButton\n"; }
+    std::vector<std::string> args = Game(data, "3");
+    args.insert(args.end(), {"--script", (dir / "start.script").string()});
+    EXPECT_EQ(Wait(Spawn(args, dir / "game.log")), 4) << ReadFile(dir / "game.log");
+    const std::string err = ReadFile(dir / "game.log");
+    for (const char* text : c.saying) EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+    EXPECT_EQ(err.find("disk I/O error"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, FullDiskAtLaunch,
+    ::testing::Values(
+        // The session is played (its run's start is among what could not be saved), and the end says so.
+        FullAtStartCase{"Existing", true,
+                        {"is full (0 KiB free): the game plays on", "free some space there",
+                         "were not saved, the disk holding the profile store in", "Score_current = 0"}},
+        FullAtStartCase{"Fresh", false, {"is full (", "free some space there (1 MiB is plenty) and start the game again"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
