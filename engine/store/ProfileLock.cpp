@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,13 @@ std::filesystem::path ProfileLock::RealPath(const std::filesystem::path& file) {
     std::error_code ec;
     for (int links = 0; fs::is_symlink(path, ec); ++links) {
         if (links >= 40) throw StoreError(fmt::format("the profile store '{}' is a loop of symbolic links", file.string()));
+        // The player's own link, or the system's, leads to the store; one another user made might
+        // lead anywhere (an empty file of the player's would become a store).
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid() && st.st_uid != 0)
+            throw StoreError(fmt::format("the profile store '{}' is a symbolic link made by another user (uid {}); the game "
+                                         "does not open a store through it (remove it)",
+                                         path.string(), st.st_uid));
         const fs::path target = fs::read_symlink(path, ec);
         if (ec) throw StoreError(fmt::format("cannot read the link '{}': {}", path.string(), ec.message()));
         path = target.is_absolute() ? target : path.parent_path() / target;

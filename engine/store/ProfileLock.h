@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<ProfileLock> Acquire(const std::filesystem::path& dataDir);
     // The same, with the lock in `storeFolder` (where the store of `dataDir` really is).
     static std::unique_ptr<ProfileLock> Acquire(const std::filesystem::path& dataDir, const std::filesystem::path& storeFolder);
-    // Where `file` really is, its symbolic links followed (the file itself may be missing).
+    // Where `file` really is, its symbolic links followed (the file itself may be missing). A link
+    // made by another user than this process's (or the system) is refused, as a StoreError.
     static std::filesystem::path RealPath(const std::filesystem::path& file);
     ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;

@@ -418,6 +418,25 @@ TEST(TwoGames, AStoreReachedThroughALinkIsLockedWhereItReallyIs) {
     fs::remove_all(dir);
 }
 
+TEST(PlantedStoreLink, OneAnotherUserMadeIsNotOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root (CI runs as root)";
+    const fs::path dir = MakeTempDir("quorvane-foreign-store");
+    { std::ofstream(dir / "empty"); }
+    fs::create_directories(dir / "data");
+    const fs::path link = dir / "data" / SqliteKeyValueStore::FileName;
+    fs::create_symlink(dir / "empty", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    try {
+        SqliteKeyValueStore::OpenInDirectory(dir / "data");
+        ADD_FAILURE() << "a store opened through another user's link";
+    } catch (const engine::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("is a symbolic link made by another user (uid 65534)"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(fs::file_size(dir / "empty"), 0u) << "an empty file of the player's did not become a store";
+    fs::remove_all(dir);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real executable against a lock another program holds from before the game starts: start-up
 // says what it waits for, the session keeps its changes, and the end of the process waits a few
