@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <span>
+
+#include <fmt/format.h>
 
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
@@ -13,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/PrintableText.h"
 #include "engine/analytics/AnalyticsService.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/ui/Canvas.h"
@@ -88,6 +93,7 @@ GameApp::~GameApp() = default;
 Session::SessionPlatform GameApp::DesktopPlatform(Session::IGameView* view) {
     std::filesystem::path dataDir = _options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir);
     Session::SessionPlatform platform;
+    _dataDir = dataDir;
     platform.store = engine::SqliteKeyValueStore::OpenInDirectory(dataDir);
     platform.view = view;
     if (_options.showcase) return platform;
@@ -199,7 +205,56 @@ int GameApp::Replay() {
 
 int GameApp::Run() {
     const int code = RunToTheEnd();
-    return code == 0 && !OutputsWritten() ? 4 : code;
+    const bool written = code != 0 || OutputsWritten();
+    const bool saved = ChangesSaved();
+    return code == 0 && !(written && saved) ? 4 : code;
+}
+
+namespace {
+
+std::string DescribeWrites(std::span<const engine::StoreWrite> writes) {
+    constexpr std::size_t kNamed = 12;
+    std::string text;
+    for (std::size_t i = 0; i < writes.size() && i < kNamed; ++i) {
+        const engine::StoreWrite& write = writes[i];
+        if (!text.empty()) text += ", ";
+        switch (write.kind) {
+            case engine::StoreWrite::Kind::Int: text += fmt::format("{} = {}", write.key, write.intValue); break;
+            case engine::StoreWrite::Kind::String: text += fmt::format("{} ({} bytes)", write.key, write.stringValue.size()); break;
+            case engine::StoreWrite::Kind::Delete: text += fmt::format("{} removed", write.key); break;
+            case engine::StoreWrite::Kind::DeleteAll: text += "every key removed"; break;
+        }
+    }
+    if (writes.size() > kNamed) text += fmt::format(" and {} more", writes.size() - kNamed);
+    return text;
+}
+
+} // namespace
+
+bool GameApp::ChangesSaved() {
+    using engine::PlayerPrefs;
+    if (!PlayerPrefs::IsInstalled() || PlayerPrefs::PendingWriteCount() == 0) return true;
+    const std::string where = _dataDir.empty() ? std::string("the profile store") : "the profile store in " + _dataDir.string();
+    bool waited = false;
+    const bool saved = PlayerPrefs::SaveBeforeExit(std::chrono::milliseconds(ExitLockWaitMs), [&] {
+        waited = true;
+        PrintError("quorvane: ",
+                   fmt::format("{} change(s) wait to be saved, but another program holds the lock of {}; waiting up to {} s for it",
+                               PlayerPrefs::PendingWriteCount(), where, ExitLockWaitMs / 1000));
+    });
+    if (saved) {
+        if (waited) PrintError("quorvane: ", "the lock went; every change is saved");
+        return true;
+    }
+    const bool full = PlayerPrefs::SaveProblem() == engine::StoreFailure::DiskFull;
+    PrintError("quorvane: data error: ",
+               fmt::format("{} change(s) were not saved, {}: {}", PlayerPrefs::PendingWriteCount(),
+                           full ? "the disk holding " + where + " is full (free some space there)"
+                                : PlayerPrefs::SaveProblem() == engine::StoreFailure::Locked
+                                      ? "another program still holds the lock of " + where
+                                      : where + " refused them",
+                           DescribeWrites(PlayerPrefs::PendingWrites())));
+    return false;
 }
 
 bool GameApp::OutputsWritten() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -15,7 +16,7 @@ public:
     ~GameApp();
 
     // Runs to the end; answers the process exit code. Reports errors on stderr, and exits 4 when the
-    // trace or the analytics log could not be written.
+    // trace or the analytics log could not be written, or changes to the profile were not saved.
     int Run();
 
     // Pieces, for tests and tools that drive the game frame by frame.
@@ -47,12 +48,17 @@ public:
     }
 
     static constexpr std::string_view TapAreaName = Session::GameSession::TapAreaName;
+    // How long the end of the process waits for another program that holds the store's lock.
+    static constexpr int ExitLockWaitMs = 5000;
 
 private:
     int RunToTheEnd();
     // Closes the trace; false, with the reason on stderr, when the trace or the analytics log lost
     // anything (the run then exits 4).
     bool OutputsWritten();
+    // The profile's changes still waiting for the store get their last chance, waiting a few seconds
+    // for another program's lock; false, naming every change lost, on stderr, when some are not saved.
+    bool ChangesSaved();
     Session::SessionPlatform DesktopPlatform(Session::IGameView* view);
     bool ShouldStop(long long framesRun) const;
     bool ReachedGameSeconds() const;
@@ -63,6 +69,8 @@ private:
     AppOptions _options;
     Session::GameSession _session;
     std::function<void(long long, double)> _framePresented;
+    // Where the profile is, once the platform is made.
+    std::filesystem::path _dataDir;
 };
 
 } // namespace Quorvane::App

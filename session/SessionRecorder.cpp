@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/os/WritableFile.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace Quorvane::Session {
@@ -115,8 +116,9 @@ private:
 } // namespace
 
 SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& options) {
-    _file = std::fopen(path.c_str(), "wb");
-    if (!_file) throw std::runtime_error("cannot write the replay file '" + path + "'");
+    std::string problem;
+    _file = engine::WritableFile::OpenStream(path, /*append=*/false, engine::WritableFile::Policy::NamedByPlayer, problem);
+    if (!_file) throw std::runtime_error("cannot write the replay file '" + path + "': " + problem);
     std::fprintf(_file, "quorvane-replay 2\n");
     if (options.seed) std::fprintf(_file, "seed %u\n", *options.seed);
     std::fprintf(_file, "fps %.17g\n", options.fps);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/os/WritableFile.h"
 
 namespace Quorvane::Session {
 
@@ -15,8 +16,9 @@ void TraceWriter::Open(const std::string& path) {
     Close();
     _problem.clear();
     _path = path;
-    _file = std::fopen(path.c_str(), "wb");
-    if (!_file) throw std::runtime_error("cannot write the trace file '" + path + "'");
+    std::string problem;
+    _file = engine::WritableFile::OpenStream(path, /*append=*/false, engine::WritableFile::Policy::NamedByPlayer, problem);
+    if (!_file) throw std::runtime_error("cannot write the trace file '" + path + "': " + problem);
 }
 
 void TraceWriter::Fail(const char* what) {

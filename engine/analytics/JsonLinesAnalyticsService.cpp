@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/os/WritableFile.h"
 
 namespace engine {
 namespace {
@@ -25,30 +26,8 @@ std::FILE* OpenForAppend(const std::filesystem::path& dataDir, const std::filesy
         problem = fmt::format("cannot create the folder {}: {}", dataDir.string(), ec.message());
         return nullptr;
     }
-    // Opened without waiting, so that a FIFO there (with no reader, or a slow one) cannot hold the
-    // game; only a regular file is taken.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st {};
-        // A FIFO with no reader refuses a writer that will not wait (ENXIO): say what it is.
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) problem = fmt::format("{} is not a regular file", path.string());
-        else problem = fmt::format("cannot open {} for writing: {}", path.string(), std::strerror(error));
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        problem = fmt::format("{} is not a regular file", path.string());
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = ::fdopen(fd, "ab");
-    if (!file) {
-        problem = fmt::format("cannot open {} for writing: {}", path.string(), std::strerror(errno));
-        ::close(fd);
-    }
-    return file;
+    // A FIFO there cannot hold the game, and a link another user planted is not written through.
+    return WritableFile::OpenStream(path, /*append=*/true, WritableFile::Policy::OwnFile, problem);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/os/WritableFile.h"
 #include "engine/store/StoreError.h"
 
 namespace engine {
@@ -86,8 +87,10 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 
 // Writes the whole image to `path`, flushed to the device. Answers an error text, empty on success.
 std::string WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText(errno);
+    std::string problem;
+    // A link left at the fresh copy's name is not written through.
+    const int fd = WritableFile::Open(path, O_WRONLY | O_TRUNC, WritableFile::Policy::OwnFile, problem);
+    if (fd < 0) return problem;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

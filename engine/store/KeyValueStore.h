@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,12 @@ public:
     static std::size_t PendingWriteCount();
     // Why the waiting writes could not be made; nothing while none waits.
     static std::optional<StoreFailure> SaveProblem();
+    // The waiting writes, in the order they will be made.
+    static std::span<const StoreWrite> PendingWrites();
+    // The last chance before the process ends: tries the waiting writes until they land, waiting up
+    // to `wait` while another program holds the store's lock (a full disk is tried once). `waiting`
+    // is told once, before the first wait. True when nothing is left waiting.
+    static bool SaveBeforeExit(std::chrono::milliseconds wait, const std::function<void()>& waiting);
 
     // A purchase: the writes between Begin and Commit are held apart, then made together with every
     // write still waiting, in one batch, at once. Commit answers whether they are stored; when not,

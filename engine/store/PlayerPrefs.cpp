@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -249,6 +250,22 @@ bool PlayerPrefs::RetryPendingWrites() { return FlushPending(); }
 std::size_t PlayerPrefs::PendingWriteCount() { return State().pending.size(); }
 
 std::optional<StoreFailure> PlayerPrefs::SaveProblem() { return State().problem; }
+
+std::span<const StoreWrite> PlayerPrefs::PendingWrites() { return State().pending; }
+
+bool PlayerPrefs::SaveBeforeExit(std::chrono::milliseconds wait, const std::function<void()>& waiting) {
+    // Between tries the lock's holder gets the file; a try that does not wait costs nothing.
+    constexpr std::chrono::milliseconds kBetweenTries{50};
+    PrefsState& state = State();
+    if (!state.store) return state.pending.empty();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (bool told = false;; told = true) {
+        if (FlushPending()) return true;
+        if (state.problem != StoreFailure::Locked || std::chrono::steady_clock::now() >= deadline) return false;
+        if (!told && waiting) waiting();
+        std::this_thread::sleep_for(kBetweenTries);
+    }
+}
 
 void PlayerPrefs::BeginPurchase() {
     PrefsState& state = State();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -23,6 +25,22 @@ class NotAStore : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+StoreFailure Classify(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return StoreFailure::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreFailure::Locked;
+        case SQLITE_IOERR: {
+            const int error = sqlite3_system_errno(db);
+            return error == ENOSPC || error == EDQUOT ? StoreFailure::DiskFull : StoreFailure::Other;
+        }
+        default: return StoreFailure::Other;
+    }
+}
+
+
+std::vector<std::string> Query(sqlite3* db, const std::string& path, const char* sql);
 
 bool MeansNotAStore(int rc) {
     const int primary = rc & 0xff;
@@ -42,6 +60,30 @@ public:
 
 private:
     sqlite3_stmt* _statement;
+};
+
+// While opening, a lock another program holds is waited for up to OpenBusyTimeoutMs, as a busy
+// timeout would; but a start-up that stands still says what it waits for, once it is more than a blink.
+struct OpenWait {
+    static constexpr std::chrono::milliseconds Step{10};
+    static constexpr std::chrono::milliseconds Quiet{200};
+    const std::string& path;
+    std::chrono::milliseconds elapsed{0};
+    bool announced = false;
+
+    static int Handle(void* context, int calls) {
+        auto& wait = *static_cast<OpenWait*>(context);
+        if (calls == 0) wait.elapsed = std::chrono::milliseconds(0);
+        if (wait.elapsed >= std::chrono::milliseconds(SqliteKeyValueStore::OpenBusyTimeoutMs)) return 0;
+        if (!wait.announced && wait.elapsed >= Quiet) {
+            wait.announced = true;
+            Log::Warning(fmt::format("profile store '{}' is locked by another program (a backup or sync tool?); waiting up to {} s for it",
+                                     wait.path, SqliteKeyValueStore::OpenBusyTimeoutMs / 1000));
+        }
+        std::this_thread::sleep_for(Step);
+        wait.elapsed += Step;
+        return 1;
+    }
 };
 
 std::string UtcStamp() {
@@ -86,6 +128,21 @@ void CheckWritable(const std::filesystem::path& dir) {
     unlink(probe.c_str());
 }
 
+// SQLite will not open its log, its log's index or its journal through a symbolic link (another
+// user's, in a shared folder, would have it write over any file of the player's); say so plainly,
+// where SQLite would only say "unable to open database file".
+void RefuseLinkedSideFiles(const std::filesystem::path& real) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = real.string() + suffix;
+        const fs::file_status status = fs::symlink_status(side, ec);
+        if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) continue;
+        throw StoreError(fmt::format("'{}' is {}; the game does not write through it (remove it)", side.string(),
+                                     status.type() == fs::file_type::symlink ? "a symbolic link" : "not a regular file"));
+    }
+}
+
 } // namespace
 
 void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -100,7 +157,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInDirectory(const 
                                          ec ? ec.message() : std::string("a file of that name is in the way")));
     }
     CheckWritable(dataDir);
-    auto lock = ProfileLock::Acquire(dataDir);
+    const fs::path file = dataDir / FileName;
+    const fs::path real = ProfileLock::RealPath(file);
+    auto lock = ProfileLock::Acquire(dataDir, real.parent_path());
+    RefuseLinkedSideFiles(real);
     auto store = std::make_unique<SqliteKeyValueStore>((dataDir / FileName).string());
     store->_lock = std::move(lock);
     return store;
@@ -131,7 +191,7 @@ void SqliteKeyValueStore::CloseConnection() {
 
 void SqliteKeyValueStore::Open() {
     try {
-        OpenOnce();
+        OpenOrHoldBack();
         return;
     } catch (const NotAStore& e) {
         CloseConnection();
@@ -141,10 +201,48 @@ void SqliteKeyValueStore::Open() {
                                  _path, e.what(), _movedTo));
     }
     try {
-        OpenOnce();
+        OpenOrHoldBack();
     } catch (const NotAStore& e) {
         throw StoreError(fmt::format("cannot make a fresh profile store at '{}': {}", _path, e.what()));
     }
+}
+
+namespace {
+
+std::string FreeSpaceOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    struct statvfs info {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return "?";
+    return fmt::format("{} KiB", static_cast<unsigned long long>(info.f_bavail) * info.f_frsize / 1024);
+}
+
+} // namespace
+
+void SqliteKeyValueStore::OpenOrHoldBack() {
+    try {
+        OpenOnce();
+        return;
+    } catch (const StoreError& e) {
+        if (e.failure() != StoreFailure::DiskFull || _path == InMemory || _logIndexInMemory) throw;
+    }
+    // A disk too full for the log's index (it takes 32 KiB): with the connection holding the file for
+    // itself, SQLite keeps that index in memory, so the store reads as ever and its writes are held
+    // back, as on any full disk, until there is room again.
+    CloseConnection();
+    _logIndexInMemory = true;
+    try {
+        OpenOnce();
+    } catch (const StoreError& e) {
+        if (e.failure() != StoreFailure::DiskFull) throw;
+        throw StoreError(fmt::format("the disk holding the profile store '{}' is full ({} free); free some space there "
+                                     "(1 MiB is plenty) and start the game again: {}",
+                                     _path, FreeSpaceOf(_path), e.what()),
+                         StoreFailure::DiskFull);
+    }
+    Log::Warning(fmt::format("the disk holding the profile store '{}' is full ({} free): the game plays on, and saves "
+                             "as soon as there is room; free some space there (1 MiB is plenty). Until the game "
+                             "ends, no other program can read the profile.",
+                             _path, FreeSpaceOf(_path)));
 }
 
 void SqliteKeyValueStore::OpenOnce() {
@@ -156,14 +254,27 @@ void SqliteKeyValueStore::OpenOnce() {
         throw StoreError(fmt::format("cannot open the profile store '{}': {}", _path, message));
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, OpenBusyTimeoutMs);
-    if (sqlite3_db_readonly(_db, "main") == 1)
-        throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
-    CreateOrCheckSchema();
-    PrepareStatements();
-    // A log left oversized by an earlier run (or by an older game) gives its room back now.
-    Checkpoint();
+    OpenWait wait{_path};
+    sqlite3_busy_handler(_db, &OpenWait::Handle, &wait);
+    try {
+        if (_logIndexInMemory) Query(_db, _path, "PRAGMA locking_mode = EXCLUSIVE");
+        if (sqlite3_db_readonly(_db, "main") == 1)
+            throw StoreError(fmt::format("the profile store '{}' is read-only", _path));
+        CreateOrCheckSchema();
+        PrepareStatements();
+        // A log left oversized by an earlier run (or by an older game) gives its room back now.
+        Checkpoint();
+    } catch (...) {
+        sqlite3_busy_handler(_db, nullptr, nullptr);
+        throw;
+    }
+    // This replaces the handler, whose state ends here.
     sqlite3_busy_timeout(_db, BusyTimeoutMs);
+    if (wait.announced)
+        Log::Warning(fmt::format("profile store '{}': {}", _path,
+                                 wait.elapsed >= std::chrono::milliseconds(OpenBusyTimeoutMs)
+                                     ? "still locked; the game plays on and keeps its changes until the lock goes"
+                                     : "the lock went; starting"));
 }
 
 namespace {
@@ -184,7 +295,7 @@ std::vector<std::string> Query(sqlite3* db, const std::string& path, const char*
     }
     if (rc != SQLITE_DONE) {
         if (MeansNotAStore(rc)) throw NotAStore(sqlite3_errmsg(db));
-        throw StoreError(fmt::format("profile store '{}': {}", path, sqlite3_errmsg(db)));
+        throw StoreError(fmt::format("profile store '{}': {}", path, sqlite3_errmsg(db)), Classify(db, rc));
     }
     return rows;
 }
@@ -218,7 +329,7 @@ void SqliteKeyValueStore::CreateOrCheckSchema() {
         if (rc != SQLITE_OK) {
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             if (MeansNotAStore(rc)) throw NotAStore(message);
-            throw StoreError(fmt::format("cannot create the profile store '{}': {}", _path, message));
+            throw StoreError(fmt::format("cannot create the profile store '{}': {}", _path, message), Classify(_db, rc));
         }
     } else if (applicationId != ApplicationId) {
         throw NotAStore(fmt::format("a database of another application (id {:#x})", applicationId));
@@ -278,22 +389,6 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 } // namespace
 
-namespace {
-
-StoreFailure Classify(sqlite3* db, int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_FULL: return StoreFailure::DiskFull;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return StoreFailure::Locked;
-        case SQLITE_IOERR: {
-            const int error = sqlite3_system_errno(db);
-            return error == ENOSPC || error == EDQUOT ? StoreFailure::DiskFull : StoreFailure::Other;
-        }
-        default: return StoreFailure::Other;
-    }
-}
-
-} // namespace
 
 void SqliteKeyValueStore::Fail(int rc, const std::string& what) {
     const StoreFailure failure = Classify(_db, rc);

@@ -37,6 +37,9 @@ namespace engine {
 // renamed aside to "<file>.corrupt-<UTC timestamp>" with a log line naming the new name, and a
 // fresh store is made in its place. Anything else that keeps the store from working (a folder or
 // file that cannot be written, a lock held by another process, a full disk) is a StoreError.
+// A disk too full for the log's index is not: an existing store then opens with the file held for
+// this connection alone and its writes refused as DiskFull until there is room, which PlayerPrefs
+// keeps and retries as it does when the disk fills during play.
 //
 // Main thread only; the connection is not shared.
 class SqliteKeyValueStore final : public IKeyValueStore {
@@ -64,6 +67,8 @@ public:
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
     const std::string& Path() const { return _path; }
+    // Whether the store was opened on a disk too full for its log's index (see OpenOrHoldBack).
+    bool LogIndexInMemory() const { return _logIndexInMemory; }
     // Where an unusable file found at Path() was moved while opening; empty when none was.
     const std::string& CorruptFileMovedTo() const { return _movedTo; }
 
@@ -86,6 +91,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     void Open();
+    void OpenOrHoldBack();
     void OpenOnce();
     void CloseConnection();
     void CreateOrCheckSchema();
@@ -111,6 +117,8 @@ private:
     std::unique_ptr<ProfileLock> _lock;
     // Set while another program's lock keeps refusing us: then no write waits for it at all.
     bool _waitless = false;
+    // Opened on a disk too full for the log's index: the connection holds the file for itself.
+    bool _logIndexInMemory = false;
 };
 
 } // namespace engine

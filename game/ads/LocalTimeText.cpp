@@ -7,6 +7,10 @@
 namespace Quorvane::GameCore {
 namespace {
 
+// The farthest offset from UTC the C library gives: a POSIX TZ rule may name hours 0 to 24 and
+// minutes and seconds to 59 ("XXX-24:59:59"), past ISO 8601's 23:59, so both ways take it.
+constexpr long kLargestUtcOffset = 24 * 3600 + 59 * 60 + 59;
+
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
     if (at + count > text.size()) return false;
     int value = 0;
@@ -40,7 +44,9 @@ std::optional<long> LocalTimeText::DeviceUtcOffset(std::chrono::sys_seconds mome
 std::string LocalTimeText::Format(std::chrono::sys_seconds moment) { return Format(moment, DeviceUtcOffset(moment)); }
 
 std::string LocalTimeText::Format(std::chrono::sys_seconds moment, std::optional<long> utcOffset) {
-    // Without an offset (out of the C library's range) it is written in UTC, which reads back just the same.
+    // Without an offset (out of the C library's range), or with one no reader could take, it is
+    // written in UTC, which reads back as the same moment.
+    if (utcOffset && (*utcOffset > kLargestUtcOffset || *utcOffset < -kLargestUtcOffset)) utcOffset.reset();
     const long offset = utcOffset.value_or(0);
     const std::chrono::sys_seconds wall = moment + std::chrono::seconds{offset};
     const auto days = std::chrono::floor<std::chrono::days>(wall);
@@ -96,8 +102,9 @@ std::optional<std::chrono::sys_seconds> LocalTimeText::Parse(std::string_view te
     } else {
         return std::nullopt;
     }
-    if (offsetHours > 23 || offsetMinutes > 59 || offsetSeconds > 59) return std::nullopt;
+    if (offsetMinutes > 59 || offsetSeconds > 59) return std::nullopt;
     long long offset = offsetHours * 3600LL + offsetMinutes * 60LL + offsetSeconds;
+    if (offset > kLargestUtcOffset) return std::nullopt;
     if (zone[0] == '-') offset = -offset;
     return std::chrono::sys_seconds{std::chrono::seconds{wallSeconds - offset}};
 }

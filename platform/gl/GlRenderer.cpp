@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/os/WritableFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -1098,7 +1100,18 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
         std::memcpy(&image[static_cast<std::size_t>(y) * rowBytes],
                     &_readback[static_cast<std::size_t>(_height - 1 - y) * rowBytes], rowBytes);
     for (std::size_t i = 3; i < image.size(); i += 4) image[i] = 255;
-    if (!stbi_write_png(path.c_str(), _width, _height, 4, image.data(), static_cast<int>(rowBytes))) {
+    std::string problem;
+    std::FILE* file = engine::WritableFile::OpenStream(path, /*append=*/false, engine::WritableFile::Policy::NamedByPlayer, problem);
+    if (!file) {
+        error = "cannot write " + problem;
+        return false;
+    }
+    const auto put = [](void* context, void* data, int size) {
+        std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<std::FILE*>(context));
+    };
+    const bool encoded = stbi_write_png_to_func(put, file, _width, _height, 4, image.data(), static_cast<int>(rowBytes)) != 0;
+    const bool written = !std::ferror(file);
+    if (std::fclose(file) != 0 || !written || !encoded) {
         error = "cannot write " + path;
         return false;
     }

@@ -296,6 +296,24 @@ TEST_F(FileStore, FailedWriteChangesNothingAndNamesTheFile) {
     EXPECT_EQ(FileKeyValueStore(File()).FindInt("Coins"), 12);
 }
 
+TEST_F(FileStore, ALinkAtTheFreshCopysNameIsNotWrittenThrough) {
+    auto store = FileKeyValueStore::OpenInDirectory(dir.path());
+    store->SetInt("Coins", 10);
+    const fs::path victim = dir.path() / "victim";
+    { std::ofstream(victim) << "the player's own file"; }
+    fs::path fresh = File();
+    fresh += ".new";
+    fs::create_symlink(victim, fresh);
+    try {
+        store->SetInt("Coins", 11);
+        ADD_FAILURE() << "the write went through the link";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a symbolic link"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFile(victim), "the player's own file");
+    EXPECT_EQ(FileKeyValueStore(File()).FindInt("Coins"), 10);
+}
+
 TEST_F(FileStore, LeftoverOfAnInterruptedWriteIsIgnored) {
     FileKeyValueStore::OpenInDirectory(dir.path())->SetInt("Coins", 3);
     fs::path fresh = File();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -547,6 +549,24 @@ TEST_P(PlayerPrefsRefused, AWriteBehindKeptOnesWaitsItsTurnEvenWhenTheStoreWould
     EXPECT_FALSE(store->HasKey("Score_best")) << "it would land before the older write";
     EXPECT_TRUE(PlayerPrefs::RetryPendingWrites());
     EXPECT_EQ(store->landed, (std::vector<std::string>{"Coins", "Score_best"}));
+}
+
+TEST_P(PlayerPrefsRefused, TheLastChanceWaitsOnlyForALockAndKeepsWhatItCouldNotSave) {
+    store->refusal = GetParam();
+    PlayerPrefs::SetInt("Coins", 503);
+    PlayerPrefs::SetInt("Score_best", 7);
+    int told = 0;
+    EXPECT_FALSE(PlayerPrefs::SaveBeforeExit(std::chrono::milliseconds(120), [&] { ++told; }));
+    // A lock may go within the wait; a full disk is not waited for.
+    EXPECT_EQ(told, GetParam() == StoreFailure::Locked ? 1 : 0) << "told once, before the first wait";
+    ASSERT_EQ(PlayerPrefs::PendingWrites().size(), 2u) << "what was not saved is still there to be named";
+    EXPECT_EQ(PlayerPrefs::PendingWrites()[0].key, "Coins");
+    EXPECT_EQ(PlayerPrefs::PendingWrites()[0].intValue, 503);
+
+    store->refusal.reset();
+    EXPECT_TRUE(PlayerPrefs::SaveBeforeExit(std::chrono::milliseconds(120), [&] { ++told; }));
+    EXPECT_EQ(store->FindInt("Coins"), 503);
+    EXPECT_TRUE(PlayerPrefs::PendingWrites().empty());
 }
 
 TEST_P(PlayerPrefsRefused, ARefusedPurchaseIsUndoneAndNeverStoredLater) {

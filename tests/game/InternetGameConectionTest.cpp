@@ -310,13 +310,53 @@ TEST(LocalTimeTextTest, WritesLocalTimeWithItsOffsetAndReadsBackTheSameMoment) {
         EXPECT_EQ(LocalTimeText::Parse(LocalTimeText::Format(m)), m) << LocalTimeText::Format(m);
 }
 
+struct FarZoneCase {
+    const char* zone;
+    const char* written;  // 2024-01-31T23:58:00Z in that zone
+};
+
+// The C library takes POSIX zones up to 24:59:59 from UTC, past what ISO 8601 allows; a device set so
+// must still read back what it wrote, or every visit finds the gift due again.
+class LocalTimeTextFarZoneTest : public ::testing::TestWithParam<FarZoneCase> {};
+
+TEST_P(LocalTimeTextFarZoneTest, WritesAndReadsBackEveryOffsetTheCLibraryGives) {
+    const sys_seconds moment = Utc(2024, 1, 31, 23, 58, 0);
+    TimeZone zone(GetParam().zone);
+    const std::string written = LocalTimeText::Format(moment);
+    EXPECT_EQ(written, GetParam().written);
+    EXPECT_EQ(LocalTimeText::Parse(written), moment) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTextFarZoneTest,
+                         ::testing::Values(FarZoneCase{"XXX-24", "2024-02-01T23:58:00+24:00"},
+                                           FarZoneCase{"XXX+24:30", "2024-01-30T23:28:00-24:30"},
+                                           FarZoneCase{"XXX-24:59:59", "2024-02-02T00:57:59+24:59:59"},
+                                           FarZoneCase{"XXX+24:59:59", "2024-01-30T22:58:01-24:59:59"},
+                                           FarZoneCase{"XXX-23:59", "2024-02-01T23:57:00+23:59"}),
+                         [](const ::testing::TestParamInfo<FarZoneCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(LocalTimeTextTest, AnOffsetNoReaderTakesIsWrittenInUtc) {
+    const sys_seconds moment = Utc(2024, 1, 31, 23, 58, 0);
+    for (long offset : {25 * 3600L, -25 * 3600L, 100 * 3600L})
+        EXPECT_EQ(LocalTimeText::Format(moment, offset), "2024-01-31T23:58:00Z") << offset;
+}
+
+TEST_F(InternetGameConectionTest, UnderAZoneADayFromUtcTheGiftIsPaidOncePerInterval) {
+    TimeZone zone("XXX-24");
+    GoOnline("Wed, 31 Jan 2024 10:00:00 GMT");
+    ASSERT_TRUE(checker->CheckNextFreeCoinTime());
+    GoOnline("Wed, 31 Jan 2024 10:01:00 GMT");
+    EXPECT_FALSE(checker->CheckNextFreeCoinTime()) << Stored();
+    EXPECT_EQ(StoredTime(), Utc(2024, 1, 31, 10, 5, 0)) << Stored();
+}
+
 TEST(LocalTimeTextTest, ReadsTheOffsetFormsAndRefusesAnythingElse) {
     const sys_seconds moment = Utc(2024, 1, 31, 23, 58, 0);
     for (const char* text : {"2024-01-31T23:58:00Z", "2024-02-01T01:28:00+01:30", "2024-02-01T01:28:00+0130",
                              "2024-01-31T20:58:00-03:00", "2024-01-31 23:58:00+00:00"})
         EXPECT_EQ(LocalTimeText::Parse(text), moment) << text;
     for (const char* text : {"", "2024-01-31", "2024-02-30T10:00:00Z", "2024-13-01T10:00:00Z", "2024-01-31T24:00:00Z",
-                             "2024-01-31T23:60:00Z", "2024-01-31T23:58:00+25:00", "2024-01-31T23:58:00 extra",
+                             "2024-01-31T23:60:00Z", "2024-01-31T23:58:00+25:00", "2024-01-31T23:58:00+24:60", "2024-01-31T23:58:00-24:59:60", "2024-01-31T23:58:00 extra",
                              "31/01/2024 23:58:00", "2024-01-31T23:58:00+1", "２０２４-01-31T23:58:00Z"})
         EXPECT_EQ(LocalTimeText::Parse(text), std::nullopt) << text;
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
                              DiskCase{"QuarterMebibyteLeft", 256 << 10, 3000, false},
                              DiskCase{"NothingLeft", 0, 500, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under 32 KiB free, SQLite cannot make the log's index: the store still opens, reads what it
+// holds, and holds its writes back until there is room, as when the disk fills during play.
+TEST(FullDiskAtStart, TheStoreOpensAndSavesOnceThereIsRoom) {
+    Tmpfs disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root (CI runs as root)";
+    const fs::path file = disk.path() / SqliteKeyValueStore::FileName;
+    {
+        InstalledStore store(disk.path());
+        PlayerPrefs::SetInt("Coins", 500);
+    }
+    disk.Fill(0);
+    {
+        InstalledStore store(disk.path());
+        EXPECT_TRUE(static_cast<SqliteKeyValueStore&>(PlayerPrefs::Store()).LogIndexInMemory());
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 500);
+        PlayerPrefs::SetInt("Coins", 503);
+        EXPECT_EQ(PlayerPrefs::SaveProblem(), StoreFailure::DiskFull);
+        EXPECT_FALSE(PlayerPrefs::RetryPendingWrites());
+        disk.Free();
+        EXPECT_TRUE(PlayerPrefs::RetryPendingWrites()) << "saving resumes as soon as there is room";
+    }
+    EXPECT_EQ(StoredInt(file, "Coins"), 503);
+    InstalledStore again(disk.path());
+    EXPECT_FALSE(static_cast<SqliteKeyValueStore&>(PlayerPrefs::Store()).LogIndexInMemory()) << "with room, as ever";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Another program holds the store's write lock (a backup tool, a sync client): here a child
@@ -324,5 +351,194 @@ TEST(TwoGames, ASecondStoreInOneProcessIsRefusedToo) {
     EXPECT_NO_THROW(SqliteKeyValueStore::OpenInDirectory(dir)) << "closing the store lets go of the profile";
     fs::remove_all(dir);
 }
+
+// ---------------------------------------------------------------------------------------------
+// A data folder another local user can write to (a shared folder, --data-dir in /tmp): a link put
+// where the game writes one of its files is refused, and what it names is left as it was.
+
+struct PlantedCase {
+    const char* name;
+    const char* file;  // in the data dir, a link to the player's file
+    const char* saying;
+};
+
+class PlantedLink : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedLink, IsRefusedAndWhatItNamesIsLeftAlone) {
+    const PlantedCase& c = GetParam();
+    const fs::path dir = MakeTempDir("quorvane-planted");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    { std::ofstream(dir / "victim") << "the player's own file"; }
+    fs::create_symlink(dir / "victim", data / c.file);
+    const int code = Wait(Spawn(Game(data, "1"), dir / "game.log"));
+    EXPECT_EQ(code, 4) << ReadFile(dir / "game.log");
+    EXPECT_NE(ReadFile(dir / "game.log").find(c.saying), std::string::npos) << ReadFile(dir / "game.log");
+    EXPECT_EQ(ReadFile(dir / "victim"), "the player's own file");
+    EXPECT_TRUE(fs::is_symlink(data / c.file)) << "left where it was, for the player to see";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlantedLink,
+    ::testing::Values(PlantedCase{"Lock", engine::ProfileLock::FileName, "profile.lock is a symbolic link"},
+                      PlantedCase{"StoreLog", "profile.sqlite3-wal", "profile.sqlite3-wal' is a symbolic link"},
+                      PlantedCase{"StoreLogIndex", "profile.sqlite3-shm", "profile.sqlite3-shm' is a symbolic link"},
+                      PlantedCase{"AnalyticsLog", "analytics.jsonl", "analytics.jsonl is a symbolic link"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One store, two data folders: the second's profile.sqlite3 is a link to the first's (or the whole
+// folder is). Whichever game comes second is refused, so the two never share the store.
+TEST(TwoGames, AStoreReachedThroughALinkIsLockedWhereItReallyIs) {
+    const fs::path dir = MakeTempDir("quorvane-linked");
+    const fs::path real = dir / "real", linked = dir / "linked", whole = dir / "whole";
+    fs::create_directories(real);
+    fs::create_directories(linked);
+    { auto made = SqliteKeyValueStore::OpenInDirectory(real); }
+    fs::create_symlink(real / SqliteKeyValueStore::FileName, linked / SqliteKeyValueStore::FileName);
+    fs::create_directory_symlink(real, whole);
+    for (const auto& [first, second] : {std::pair{real, linked}, std::pair{linked, real}, std::pair{linked, whole}}) {
+        auto held = SqliteKeyValueStore::OpenInDirectory(first);
+        try {
+            SqliteKeyValueStore::OpenInDirectory(second);
+            ADD_FAILURE() << second << " opened the store " << first << " has";
+        } catch (const engine::ProfileInUseError& error) {
+            EXPECT_NE(std::string(error.what()).find("is in use by another Quorvane (pid " + std::to_string(::getpid()) + ")"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    // The real executable, while this process holds the store through the link.
+    {
+        auto held = SqliteKeyValueStore::OpenInDirectory(linked);
+        EXPECT_EQ(Wait(Spawn(Game(real, "1"), dir / "game.log")), 4) << ReadFile(dir / "game.log");
+        EXPECT_NE(ReadFile(dir / "game.log").find("is in use by another Quorvane"), std::string::npos) << ReadFile(dir / "game.log");
+    }
+    EXPECT_EQ(Wait(Spawn(Game(linked, "1"), dir / "game.log")), 0) << ReadFile(dir / "game.log");
+    fs::remove_all(dir);
+}
+
+TEST(PlantedStoreLink, OneAnotherUserMadeIsNotOpened) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root (CI runs as root)";
+    const fs::path dir = MakeTempDir("quorvane-foreign-store");
+    { std::ofstream(dir / "empty"); }
+    fs::create_directories(dir / "data");
+    const fs::path link = dir / "data" / SqliteKeyValueStore::FileName;
+    fs::create_symlink(dir / "empty", link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    try {
+        SqliteKeyValueStore::OpenInDirectory(dir / "data");
+        ADD_FAILURE() << "a store opened through another user's link";
+    } catch (const engine::StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("is a symbolic link made by another user (uid 65534)"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(fs::file_size(dir / "empty"), 0u) << "an empty file of the player's did not become a store";
+    fs::remove_all(dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real executable against a lock another program holds from before the game starts: start-up
+// says what it waits for, the session keeps its changes, and the end of the process waits a few
+// seconds more for them, then names what it could not save.
+
+struct HeldAtExitCase {
+    const char* name;
+    bool letsGoWhileTheGameWaits;
+    int exitCode;
+    const char* saying;
+};
+
+class HeldAtExit : public ::testing::TestWithParam<HeldAtExitCase> {};
+
+TEST_P(HeldAtExit, TheEndWaitsForTheLockAndSaysWhatWasNotSaved) {
+    const HeldAtExitCase& c = GetParam();
+    const fs::path dir = MakeTempDir("quorvane-held-exit");
+    const fs::path data = dir / "data", log = dir / "game.log";
+    {
+        auto made = SqliteKeyValueStore::OpenInDirectory(data);
+        made->SetInt("Coins", 503);
+    }
+    { std::ofstream(dir / "start.script") << "0.5 click StartButton\n"; }
+    LockHolder holder(data / SqliteKeyValueStore::FileName, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(holder.held());
+    std::vector<std::string> args = Game(data, "3");
+    args.insert(args.end(), {"--script", (dir / "start.script").string()});
+    const pid_t game = Spawn(args, log);
+    ASSERT_GT(game, 0);
+    const std::string exitWait = "wait to be saved, but another program holds the lock of the profile store in " + data.string();
+    for (auto deadline = std::chrono::steady_clock::now() + 40s;
+         ReadFile(log).find(exitWait) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
+        ASSERT_EQ(::waitpid(game, nullptr, WNOHANG), 0) << "ended without waiting: " << ReadFile(log);
+        std::this_thread::sleep_for(20ms);
+    }
+    if (c.letsGoWhileTheGameWaits) holder.Release();
+    EXPECT_EQ(Wait(game), c.exitCode) << ReadFile(log);
+    holder.Release();
+    const std::string err = ReadFile(log);
+    EXPECT_NE(err.find("profile store '" + (data / SqliteKeyValueStore::FileName).string() +
+                       "' is locked by another program (a backup or sync tool?); waiting up to 5 s for it"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.saying), std::string::npos) << err;
+    // The run's start set the current score; only a saved change is on disk.
+    EXPECT_EQ(StoredInt(data / SqliteKeyValueStore::FileName, "Score_current"),
+              c.letsGoWhileTheGameWaits ? std::optional<long long>(0) : std::nullopt);
+    // The session's coins (its start pays a gift) reach the file, or are named as lost.
+    if (c.letsGoWhileTheGameWaits) {
+        EXPECT_NE(StoredInt(data / SqliteKeyValueStore::FileName, "Coins"), 503);
+    } else {
+        EXPECT_EQ(StoredInt(data / SqliteKeyValueStore::FileName, "Coins"), 503);
+        EXPECT_NE(err.find("Score_current = 0, Coins = "), std::string::npos) << err;
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldAtExit,
+    ::testing::Values(HeldAtExitCase{"LetsGoInTime", true, 0, "the lock went; every change is saved"},
+                      HeldAtExitCase{"HoldsOn", false, 4,
+                                     "change(s) were not saved, another program still holds the lock of the profile store in "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The real executable on a disk that is full before it starts.
+
+struct FullAtStartCase {
+    const char* name;
+    bool profileMadeBefore;
+    std::vector<const char*> saying;
+};
+
+class FullDiskAtLaunch : public ::testing::TestWithParam<FullAtStartCase> {};
+
+TEST_P(FullDiskAtLaunch, SaysTheDiskIsFullAndWhatToFree) {
+    const FullAtStartCase& c = GetParam();
+    Tmpfs disk(256 << 10);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root (CI runs as root)";
+    const fs::path data = disk.path() / "data", dir = MakeTempDir("quorvane-full-launch");
+    if (c.profileMadeBefore) {
+        auto made = SqliteKeyValueStore::OpenInDirectory(data);
+    }
+    disk.Fill(0);
+    { std::ofstream(dir / "start.script") << "0.5 click StartButton\n"; }
+    std::vector<std::string> args = Game(data, "3");
+    args.insert(args.end(), {"--script", (dir / "start.script").string()});
+    EXPECT_EQ(Wait(Spawn(args, dir / "game.log")), 4) << ReadFile(dir / "game.log");
+    const std::string err = ReadFile(dir / "game.log");
+    for (const char* text : c.saying) EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+    EXPECT_EQ(err.find("disk I/O error"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, FullDiskAtLaunch,
+    ::testing::Values(
+        // The session is played (its run's start is among what could not be saved), and the end says so.
+        FullAtStartCase{"Existing", true,
+                        {"is full (0 KiB free): the game plays on", "free some space there",
+                         "were not saved, the disk holding the profile store in", "Score_current = 0"}},
+        FullAtStartCase{"Fresh", false, {"is full (", "free some space there (1 MiB is plenty) and start the game again"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
