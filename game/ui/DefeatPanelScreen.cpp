@@ -2,6 +2,7 @@
 
 #include "engine/content/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -37,8 +38,30 @@ void DefeatPanelScreen::ScreenOpenAction(DefeatPanelEventData data) {
 
 void DefeatPanelScreen::SetupCoinsCostButton() {
     _currentCost = Profile::Instance().GetRestarCoinCost();
+    _coinsHeld = false;
     if (engine::Button* coins = _playForCoinsButton.Get())
         if (auto* text = coins->gameObject().GetComponentInChildren<engine::Text>(true)) text->SetNumber(_currentCost);
+    if (Profile::SavingHeldBack()) ShowCoinsHeld(true);
+}
+
+void DefeatPanelScreen::ShowCoinsHeld(bool held) {
+    _coinsHeld = held;
+    engine::Button* coins = _playForCoinsButton.Get();
+    auto* word = coins ? coins->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!word) return;
+    if (!_coinsSizeTaken) {
+        _coinsAuthoredSize = word->fontSize();
+        _coinsSizeTaken = true;
+    }
+    // The reason is longer than a price: smaller, so it fits beside the coin.
+    if (held) word->SetText(SavingHeldReason);
+    else word->SetNumber(_currentCost);
+    word->SetFontSize(held ? _coinsAuthoredSize * 0.5f : _coinsAuthoredSize);
+}
+
+void DefeatPanelScreen::Update() {
+    // Only while the reason shows: the frame's own retries land the waiting writes.
+    if (_coinsHeld && engine::PlayerPrefs::PendingWriteCount() == 0) ShowCoinsHeld(false);
 }
 
 void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
@@ -86,6 +109,12 @@ void DefeatPanelScreen::PlayForCoin() {
     // The advertisement's continue comes within the second: a paid one now would be paid for twice
     // and restart the storey again under the player.
     if (profile.RewardContinueIsDue()) return;
+    // While saving is held back a paid continue would not be stored: nothing of it is posted (no
+    // coin record, no purse dropping and climbing back), and the button says why.
+    if (Profile::SavingHeldBack()) {
+        ShowCoinsHeld(true);
+        return;
+    }
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Click));
     // The price charged is the one shown: read when the panel last got its record.
     if (!profile.CheckCanBuy(_currentCost)) {
@@ -94,7 +123,10 @@ void DefeatPanelScreen::PlayForCoin() {
     }
     // No continue that is not paid for: when the store refuses the price, the run stays over and the
     // save notice on screen says why.
-    if (!profile.PayFor(_currentCost)) return;
+    if (!profile.PayFor(_currentCost)) {
+        ShowCoinsHeld(true);
+        return;
+    }
     Analytics::GameAnalytics::Instance().PlayerRestartLevelForCoins(_currentCost);
     Post(RestartEventData{});
     Post(DefeatPanelEventData{});

@@ -179,6 +179,48 @@ TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
     EXPECT_EQ(store->FindInt("Coins"), 5);
 }
 
+// While saving is held back a continue for coins cannot be stored: the panel says so on the coins
+// button, from the refused press on and when it opens again, and a press posts nothing at all (no
+// coin record, no purse dropping and climbing back). Once saving is back, the price shows again.
+TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAndSaysWhy) {
+    auto owned = std::make_unique<storetest::RefusingStore>();
+    storetest::RefusingStore* store = owned.get();
+    engine::PlayerPrefs::Install(std::move(owned));
+    UI::DefeatPanelScreen* panel = MakePanel();
+    const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
+    Post(CoinEventData(cost + 5));
+    Post(DefeatPanelEventData{});
+    ASSERT_EQ(CostShown(), std::to_string(cost));
+
+    store->refusal = engine::StoreFailure::DiskFull;
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));  // refused: the writes now wait
+    EXPECT_EQ(CostShown(), UI::DefeatPanelScreen::SavingHeldReason);
+
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        posts.clear();
+        events.ClickObject("PlayForCoinsButton");
+        EXPECT_EQ(posts, Lines{}) << "nothing of a purchase that did not happen";
+        EXPECT_EQ(CostShown(), UI::DefeatPanelScreen::SavingHeldReason);
+        EXPECT_TRUE(panel->IsOpen());
+        EXPECT_EQ(Coins(), cost + 5);
+    }
+    // Closed and opened again while the store still refuses: the reason, not a price to press for.
+    Post(DefeatPanelEventData{});
+    Post(DefeatPanelEventData{});
+    EXPECT_EQ(CostShown(), UI::DefeatPanelScreen::SavingHeldReason);
+
+    store->refusal.reset();
+    ASSERT_TRUE(engine::PlayerPrefs::RetryPendingWrites());  // as the front end's frame does
+    Step();
+    EXPECT_EQ(CostShown(), std::to_string(cost));
+    EXPECT_FALSE(panel->CoinsHeldBack());
+    posts.clear();
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
+    EXPECT_EQ(Count("RestartEventData"), 1);
+    EXPECT_EQ(store->FindInt("Coins"), 5);
+}
+
 TEST_F(UiDefeatPanelTest, ContinuingWithTooFewCoinsOpensThePopupAndKeepsThePanel) {
     UI::DefeatPanelScreen* panel = MakePanel();
     const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
