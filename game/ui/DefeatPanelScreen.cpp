@@ -38,16 +38,31 @@ void DefeatPanelScreen::ScreenOpenAction(DefeatPanelEventData data) {
 
 void DefeatPanelScreen::SetupCoinsCostButton() {
     _currentCost = Profile::Instance().GetRestarCoinCost();
-    _coinsHeld = false;
+    const bool held = Profile::SavingHeldBack();
+    if (held || _coinsHeld) {
+        ShowCoinsHeld(held);
+        return;
+    }
     if (engine::Button* coins = _playForCoinsButton.Get())
         if (auto* text = coins->gameObject().GetComponentInChildren<engine::Text>(true)) text->SetNumber(_currentCost);
-    if (Profile::SavingHeldBack()) ShowCoinsHeld(true);
 }
 
 void DefeatPanelScreen::ShowCoinsHeld(bool held) {
     _coinsHeld = held;
     engine::Button* coins = _playForCoinsButton.Get();
-    auto* word = coins ? coins->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!coins) return;
+    // Greyed as the ads button is while it cannot be had, yet still pressed: the moment the writes
+    // land, a press buys the continue, before a frame has put the price back.
+    if (auto* image = coins->GetComponent<engine::Image>()) {
+        if (!_coinsColorTaken) {
+            _coinsAuthoredColor = image->color();
+            _coinsColorTaken = true;
+        }
+        const engine::Color& base = _coinsAuthoredColor;
+        const engine::Color tint = held ? AdsNotReady : AdsReady;
+        image->SetColor({base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a});
+    }
+    auto* word = coins->gameObject().GetComponentInChildren<engine::Text>(true);
     if (!word) return;
     if (!_coinsSizeTaken) {
         _coinsAuthoredSize = word->fontSize();

@@ -68,6 +68,8 @@ private:
     bool _adsWordTaken = false;
     int32_t _currentCost = 0;
     bool _coinsHeld = false;
+    engine::Color _coinsAuthoredColor{};
+    bool _coinsColorTaken = false;
     float _coinsAuthoredSize = 0;
     bool _coinsSizeTaken = false;
 };

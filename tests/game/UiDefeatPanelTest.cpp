@@ -193,8 +193,10 @@ TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAn
     ASSERT_EQ(CostShown(), std::to_string(cost));
 
     store->refusal = engine::StoreFailure::DiskFull;
+    const engine::Color authored = Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color();
     ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));  // refused: the writes now wait
     EXPECT_EQ(CostShown(), UI::DefeatPanelScreen::SavingHeldReason);
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored.r * 0.5f) << "greyed";
 
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
@@ -215,6 +217,7 @@ TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAn
     Step();
     EXPECT_EQ(CostShown(), std::to_string(cost));
     EXPECT_FALSE(panel->CoinsHeldBack());
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored.r);
     posts.clear();
     ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
     EXPECT_EQ(Count("RestartEventData"), 1);
