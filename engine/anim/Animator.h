@@ -38,8 +38,8 @@ public:
     };
 
     // The shortest state content may author. A shorter one runs through many cycles inside a single
-    // frame: it cannot be seen, its looping events are cut to a few a frame, and far enough into it a
-    // float's cycle count stops telling one cycle from the next.
+    // frame: it cannot be seen, its looping events are cut to a few a frame, and far enough into it
+    // its cycle number, held in floating point, stops telling one cycle from the next.
     static constexpr float MinimumStateLength = 0.01f;
 
     void AddState(State state);

@@ -20,6 +20,18 @@ namespace Quorvane::UI {
 using namespace EventBusSystem;
 using PlayerProfile::Profile;
 
+namespace {
+// Our images are filled with their colour (no sprite under it), so white as "ready" would wash a
+// button out under its white label: the colours tint the authored one, taken on the first call.
+void TintAuthored(engine::Image& image, engine::Color& authored, bool& taken, engine::Color tint) {
+    if (!taken) {
+        authored = image.color();
+        taken = true;
+    }
+    image.SetColor({authored.r * tint.r, authored.g * tint.g, authored.b * tint.b, authored.a * tint.a});
+}
+} // namespace
+
 void DefeatPanelScreen::StartSetupPanel() {
     BaseScreenLayer::StartSetupPanel();
     if (engine::Button* coins = _playForCoinsButton.Get()) coins->onClick.AddListener([this] { PlayForCoin(); });
@@ -53,15 +65,8 @@ void DefeatPanelScreen::ShowCoinsHeld(bool held) {
     if (!coins) return;
     // Greyed as the ads button is while it cannot be had, yet still pressed: the moment the writes
     // land, a press buys the continue, before a frame has put the price back.
-    if (auto* image = coins->GetComponent<engine::Image>()) {
-        if (!_coinsColorTaken) {
-            _coinsAuthoredColor = image->color();
-            _coinsColorTaken = true;
-        }
-        const engine::Color& base = _coinsAuthoredColor;
-        const engine::Color tint = held ? AdsNotReady : AdsReady;
-        image->SetColor({base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a});
-    }
+    if (auto* image = coins->GetComponent<engine::Image>())
+        TintAuthored(*image, _coinsAuthoredColor, _coinsColorTaken, held ? AdsNotReady : AdsReady);
     auto* word = coins->gameObject().GetComponentInChildren<engine::Text>(true);
     if (!word) return;
     if (!_coinsSizeTaken) {
@@ -82,16 +87,7 @@ void DefeatPanelScreen::Update() {
 void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
     engine::Button* ads = _playForAdsButton.Get();
     if (!ads) return;
-    if (auto* image = ads->GetComponent<engine::Image>()) {
-        // Our images are filled with their colour (no sprite under it), so white as "ready" would
-        // wash the button out under its white label: the colours tint the authored one instead.
-        if (!_adsColorTaken) {
-            _adsAuthoredColor = image->color();
-            _adsColorTaken = true;
-        }
-        const engine::Color& base = _adsAuthoredColor;
-        image->SetColor({base.r * colour.r, base.g * colour.g, base.b * colour.b, base.a * colour.a});
-    }
+    if (auto* image = ads->GetComponent<engine::Image>()) TintAuthored(*image, _adsAuthoredColor, _adsColorTaken, colour);
     ads->SetInteractable(interactable);
 }
 

@@ -58,6 +58,13 @@ protected:
     engine::Color AdsColour() const { return Find("PlayForAdsButton")->GetComponent<engine::Image>()->color(); }
     engine::Text* AdsWord() const { return Find("AdsWord")->GetComponent<engine::Text>(); }
     void SetScore(int score) { engine::PlayerPrefs::SetInt("Score_current", score); }
+    // A store that refuses writes once told to, in place of the fixture's.
+    storetest::RefusingStore* InstallRefusingStore() {
+        auto owned = std::make_unique<storetest::RefusingStore>();
+        storetest::RefusingStore* store = owned.get();
+        engine::PlayerPrefs::Install(std::move(owned));
+        return store;
+    }
 };
 
 TEST_F(UiDefeatPanelTest, OpeningPricesTheContinueFromTheScoreAndCountsTheTry) {
@@ -150,9 +157,7 @@ TEST_F(UiDefeatPanelTest, ContinuingWithExactlyTheCostLeavesNoCoinsAndClosesTheP
 // A continue is granted only once its price is stored: a store that refuses the write (full disk,
 // another program's lock) keeps the run over and the coins where they were, now and after it recovers.
 TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
-    auto owned = std::make_unique<storetest::RefusingStore>();
-    storetest::RefusingStore* store = owned.get();
-    engine::PlayerPrefs::Install(std::move(owned));
+    storetest::RefusingStore* store = InstallRefusingStore();
     UI::DefeatPanelScreen* panel = MakePanel();
     const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
     Post(CoinEventData(cost + 5));
@@ -183,9 +188,7 @@ TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
 // button, from the refused press on and when it opens again, and a press posts nothing at all (no
 // coin record, no purse dropping and climbing back). Once saving is back, the price shows again.
 TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAndSaysWhy) {
-    auto owned = std::make_unique<storetest::RefusingStore>();
-    storetest::RefusingStore* store = owned.get();
-    engine::PlayerPrefs::Install(std::move(owned));
+    storetest::RefusingStore* store = InstallRefusingStore();
     UI::DefeatPanelScreen* panel = MakePanel();
     const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
     Post(CoinEventData(cost + 5));
