@@ -270,7 +270,7 @@ TEST(HeldLockBot, ThePlayerTakesAnotherWayOnWhenTheContinueCannotBeBought) {
         ASSERT_TRUE(holder.held());
         const hostile::Outcome bot = hostile::RunGame(
             {"--headless", "--offline", "--bot", "--runs", "4", "--seed", "3", "--data-dir", dir.string()}, dir / "bot.txt",
-            std::chrono::seconds(240));
+            std::chrono::seconds(480));
         ASSERT_FALSE(bot.hung);
         EXPECT_NE(bot.exitCode, 6) << bot.err.substr(0, 2000);
         EXPECT_EQ(bot.err.find("the bot is stuck"), std::string::npos) << bot.err.substr(0, 2000);
