@@ -49,6 +49,10 @@ std::vector<ContentCase> Cases() {
     const auto reload = [](const char* value) {
         return std::string(R"({"type": "TrapData", "fields": {"_dataInfo": {"trapValue": )") + value + "}}}";
     };
+    // A shop longer than the profile's unlock string: its last characters could be paid for and never owned.
+    std::string shop = R"({"type": "CharacterImageData", "fields": {"_characterItems": [)";
+    for (int i = 0; i < 1030; ++i) shop += std::string(i ? ", " : "") + R"({"characterImage": "Character_Archer", "unlockCost": 10})";
+    shop += "]}}";
     const std::string scene = ShippedText("scene.json");
     const std::string showcase = ShippedText("showcase.json");
     return {
@@ -77,6 +81,8 @@ std::vector<ContentCase> Cases() {
          "(Camera).fields.fieldOfView: a field of view lies within 1 to 179 degrees"},
         {"AnimatorStateOfNoLength", {{"templates/Level/TrapCannonLow.json", R"("length": 0.3)", R"("length": 1e-30)"}},
          "templates/Level/TrapCannonLow.json: children[0].components[0] (Animator).fields.states[1].length: a state lasts at least 0.01 seconds"},
+        {"ShopLongerThanTheProfile", {{"records/CharacterImageData.json", "", shop}},
+         "records/CharacterImageData.json: fields._characterItems: 1030 characters, more than a profile can hold (1024)"},
         {"RollingBallThroughThePlayer", {{"templates/Level/TrapCannonBallRolling.json", R"("_force": 3.0)", R"("_force": 60)"}},
          "templates/Level/TrapCannonBallRolling.json: . (CannonProjectile)._force: at 60 units a second"},
         {"FloorScaleZero",
