@@ -168,12 +168,15 @@ void Animator::EngineUpdate(float dt) {
         if (from < length) FireEvents(from, std::min(after, length));
         return;
     }
-    // A looping state: the same window seen from each cycle it touches.
-    double firstCycle = std::max(0.0, std::floor(from / length));
-    double lastCycle = std::floor(after / length);
-    if (lastCycle - firstCycle > kMaximumLoopsPerUpdate) firstCycle = lastCycle - kMaximumLoopsPerUpdate;
-    for (double cycle = firstCycle; cycle <= lastCycle; cycle += 1) {
-        double start = cycle * length;
+    // A looping state: the same window seen from each cycle it touches. The cycles are counted with
+    // an integer: far enough into a very short state, adding 1 to a cycle number held as a double
+    // no longer changes it, and a loop on that number would never end.
+    const double lastCycle = std::floor(after / length);
+    const double firstCycle = std::max({0.0, std::floor(from / length), lastCycle - kMaximumLoopsPerUpdate});
+    const double span = lastCycle - firstCycle;
+    const int cycles = span >= 0 && span <= kMaximumLoopsPerUpdate ? static_cast<int>(span) + 1 : 1;
+    for (int k = 0; k < cycles; ++k) {
+        double start = (firstCycle + k) * length;
         if (!FireEvents(from - start, after - start)) return;
     }
 }

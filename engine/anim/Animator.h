@@ -24,7 +24,7 @@ public:
     };
     struct State {
         std::string name;
-        float length = 1;  // seconds, > 0
+        float length = 1;  // seconds, at least MinimumStateLength
         bool loop = false;
         std::vector<Event> events;
     };
@@ -36,6 +36,11 @@ public:
         bool value = true;
         float duration = 0;  // normalised, as for CrossFade
     };
+
+    // The shortest state content may author. A shorter one runs through many cycles inside a single
+    // frame: it cannot be seen, its looping events are cut to a few a frame, and far enough into it
+    // its cycle number, held in floating point, stops telling one cycle from the next.
+    static constexpr float MinimumStateLength = 0.01f;
 
     void AddState(State state);
     void AddTransition(Transition transition);

@@ -18,7 +18,8 @@ void ReadAnimator(Animator& a, FieldReader& r) {
         sr.Read("length", s.length);
         sr.Read("loop", s.loop);
         if (s.name.empty()) sr.Fail("name", "every state needs a name");
-        if (!(s.length > 0)) sr.Fail("length", "a state lasts more than 0 seconds");
+        if (!(s.length >= Animator::MinimumStateLength))
+            sr.Fail("length", "a state lasts at least 0.01 seconds (a shorter one runs many times inside one frame)");
         sr.ReadStructs("events", s.events, [&s](Animator::Event& e, FieldReader& er) {
             er.Read("time", e.time);
             er.Read("name", e.name);

@@ -97,14 +97,35 @@ nlohmann::json ParseContentJson(const std::string& text, const std::string& file
     }
 }
 
+namespace {
+std::string TooLarge(std::uintmax_t size) {
+    return "the file is " + std::to_string(size) + " bytes, more than a content file may hold (" +
+           std::to_string(kMaxContentFileBytes >> 20) + " MiB): is it a damaged copy?";
+}
+} // namespace
+
 std::string ReadContentText(const std::filesystem::path& path, const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) throw ContentError(file, "", "file not found");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw ContentError(file, "", "cannot be read: " + ec.message());
+    if (size > kMaxContentFileBytes) throw ContentError(file, "", TooLarge(size));
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) throw ContentError(file, "", "cannot be read");
-    return text.str();
+    if (!in) throw ContentError(file, "", "cannot be read");
+    // Read no more than the limit allows, even from a file that grew since it was measured.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw ContentError(file, "", "cannot be read");
+    if (!in.eof() && in.peek() != std::char_traits<char>::eof()) {
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > kMaxContentFileBytes) throw ContentError(file, "", TooLarge(text.size()));
+        }
+        if (in.bad()) throw ContentError(file, "", "cannot be read");
+    }
+    return text;
 }
 
 nlohmann::json ReadContentJson(const std::filesystem::path& path, const std::string& file) {

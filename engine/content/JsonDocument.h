@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -12,11 +13,17 @@ namespace engine {
 // at most; an object tree takes two levels a generation (the object and its "children").
 inline constexpr std::size_t kMaxContentNesting = 64;
 
+// The largest content file read (the shipped ones are under 100 KiB). Files are read whole into
+// memory; a bigger one (a disk image, a copy padded with NULs by a full disk) is refused by name
+// before anything is read.
+inline constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
+
 // Content JSON: // and /* */ comments allowed; a key written twice in one object and nesting
 // deeper than kMaxContentNesting are faults. A fault is a ContentError naming `file`.
 nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
 nlohmann::json ReadContentJson(const std::filesystem::path& path, const std::string& file);
-// Text of a content file; a file that is missing or unreadable is a ContentError naming `file`.
+// Text of a content file; a file that is missing, unreadable or over kMaxContentFileBytes is a
+// ContentError naming `file`.
 std::string ReadContentText(const std::filesystem::path& path, const std::string& file);
 
 // Keys a content object may hold; anything else (a typo) is reported. Keys starting with "//" are comments.

@@ -14,8 +14,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Vertical, degrees.
+    // Vertical, degrees; content keeps it within MinFieldOfView to MaxFieldOfView.
     float fieldOfView = 60.0f;
+    static constexpr float MinFieldOfView = 1.0f;
+    static constexpr float MaxFieldOfView = 179.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 200.0f;
     Color skyTopColor{0.36f, 0.62f, 0.94f, 1};

@@ -51,6 +51,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         r.Read("fogStart", c.fogStart);
         r.Read("fogEnd", c.fogEnd);
         r.Read("depth", c.depth);
+        // The view's width grows with tan(fieldOfView / 2): at 0 it shows nothing, at 180 everything
+        // at once, each object an infinitely small point.
+        if (!(c.fieldOfView >= Camera::MinFieldOfView && c.fieldOfView <= Camera::MaxFieldOfView))
+            r.Fail("fieldOfView", "a field of view lies within 1 to 179 degrees");
     });
 
     registry.RegisterComponent<Light>("Light", [](Light& c, FieldReader& r) {

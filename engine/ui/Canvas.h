@@ -21,6 +21,10 @@ enum class CanvasScaleMode {
 class Canvas final : public Component {
 public:
     static constexpr Vector2 DefaultReferenceResolution{720, 1280};
+    // What content may author for a reference side, in pixels: the size of a screen, as the layout is
+    // drawn scaled by screen / reference.
+    static constexpr float MinReferenceSide = 100.0f;
+    static constexpr float MaxReferenceSide = 10000.0f;
 
     Vector2 referenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(Vector2 resolution);

@@ -1,5 +1,8 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonDocument.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,11 +119,14 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& path) {
 }
 
 void SpriteAtlas::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SpriteAtlasError(fmt::format("{}: cannot be read", path));
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Fill(buffer.str(), path);
+    std::string text;
+    try {
+        // The content files' reader: the same size limit, the same words for a missing file.
+        text = ReadContentText(path, path);
+    } catch (const ContentError& e) {
+        throw SpriteAtlasError(fmt::format("{}: {}", path, e.message()));
+    }
+    Fill(text, path);
     std::filesystem::path file(path);
     if (_atlasName.empty()) _atlasName = file.stem().string();
     if (!_texture.empty()) {

@@ -85,7 +85,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         r.Read("scaleMode", mode);
         r.Read("matchWidthOrHeight", match);
         r.Read("sortingOrder", order);
-        if (!(resolution.x > 0) || !(resolution.y > 0)) r.Fail("referenceResolution", "both sides are more than 0");
+        // The layout is authored in reference pixels and drawn scaled by screen / reference. Screens
+        // are some hundreds to some thousands of pixels a side; a reference far off that makes every
+        // widget a speck or many screens wide, and no button can be pressed.
+        constexpr float kMinSide = Canvas::MinReferenceSide, kMaxSide = Canvas::MaxReferenceSide;
+        if (!(resolution.x >= kMinSide && resolution.x <= kMaxSide && resolution.y >= kMinSide && resolution.y <= kMaxSide))
+            r.Fail("referenceResolution", "each side lies within 100 to 10000 pixels (a screen's size, as the layout is authored)");
         if (!(match >= 0 && match <= 1)) r.Fail("matchWidthOrHeight", "a blend from 0 (width) to 1 (height)");
         c.SetReferenceResolution(resolution);
         c.SetScaleMode(mode);

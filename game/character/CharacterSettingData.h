@@ -13,7 +13,9 @@ public:
     float CharacterSpeed() const { return _characterSpeed; }
     void SetCharacterSpeed(float speed) { _characterSpeed = speed; }
 
-    // A speed below 0 would run the character backwards into the wall it just turned at.
+    // A jump rises about 0.76 x the speed and the character's own gravity grows with it too: at 0 it
+    // never moves nor falls, and below 1 a jump is lower than a 0.6 spike.
+    static constexpr float MinSpeed = 1.0f;
     static constexpr float MaxSpeed = 20.0f;
     static void ReadFields(CharacterSettingData& data, engine::FieldReader& reader);
 

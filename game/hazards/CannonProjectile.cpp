@@ -76,8 +76,9 @@ void CannonProjectile::ReadFields(CannonProjectile& ball, engine::FieldReader& r
     reader.Read("_timer", ball._timer);
     reader.Read("_force", ball._force);
     if (!(ball._timer >= 0.0f && ball._timer <= 60.0f)) reader.Fail("_timer", "a time of 0 to 60 seconds");
-    // A ball faster than this crosses the player within one physics step and misses.
-    if (!(ball._force > 0.0f && ball._force <= 20.0f)) reader.Fail("_force", "a speed of more than 0, up to 20 units a second");
+    // A ball at rest never leaves the cannon. How fast is too fast depends on the player's box, so the
+    // content check weighs that against the player (a ball must not pass it within one physics step).
+    if (!(ball._force > 0.0f)) reader.Fail("_force", "a speed of more than 0 units a second");
 }
 
 } // namespace Quorvane::GameCore

@@ -16,6 +16,7 @@ void GameLevelInfoData::ReadFields(GameLevelInfoData& info, engine::FieldReader&
     reader.ReadRecord("_startLevel", info._startLevel);
     reader.ReadRecords("_levelPatterns", info._levelPatterns);
     reader.Read("_levelOffset", info._levelOffset);
+    info._levelOffsetWritten = reader.Has("_levelOffset");
 }
 
 } // namespace Quorvane::Data

@@ -20,6 +20,8 @@ public:
     LevelPatternData* StartLevel() const { return _startLevel; }
     const std::vector<LevelPatternData*>& LevelPatterns() const { return _levelPatterns; }
     float LevelOffset() const { return _levelOffset; }
+    // Whether the record writes the storey height: the default fits no storey the content builds.
+    bool LevelOffsetWritten() const { return _levelOffsetWritten; }
 
     // A pattern drawn uniformly from the list (one draw of the global generator); none for an empty list.
     LevelPatternData* GetRandomLevelPattern() const;
@@ -30,6 +32,7 @@ private:
     LevelPatternData* _startLevel = nullptr;
     std::vector<LevelPatternData*> _levelPatterns;
     float _levelOffset = 1.0f;
+    bool _levelOffsetWritten = false;
 };
 
 } // namespace Quorvane::Data

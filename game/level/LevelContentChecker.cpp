@@ -8,16 +8,23 @@
 #include <set>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentError.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 #include "game/core/links/FloorLink.h"
 #include "game/core/links/SpawnPointLink.h"
+#include "game/character/PlayerCharacter.h"
+#include "game/hazards/CannonProjectile.h"
+#include "game/hazards/StairTrigger.h"
 #include "game/hazards/BombLevelShadowTrap.h"
 #include "game/hazards/LevelCannon.h"
 #include "game/hazards/LevelForcePortal.h"
@@ -93,6 +100,7 @@ public:
         CheckTraps();
         CheckScene(GameSceneFile, GameSceneNeeds());
         CheckScene(ShowcaseSceneFile, ShowcaseSceneNeeds());
+        CheckBalls();
         return std::move(_problems);
     }
 
@@ -162,7 +170,9 @@ private:
         const std::string file = RecordFile(*info);
 
         const float offset = info->LevelOffset();
-        if (!(offset >= kMinOffset && offset <= kMaxOffset))
+        if (!info->LevelOffsetWritten())
+            Add(file, "_levelOffset", "the storey height is not written; it must match the stairs' height");
+        else if (!(offset >= kMinOffset && offset <= kMaxOffset))
             Add(file, "_levelOffset", "the storey height must lie within 1 to 10");
         else if (std::fabs(offset * 10.0 - std::round(offset * 10.0)) > 1e-4)
             Add(file, "_levelOffset", "the storey height must be a multiple of 0.1, or storeys never settle at 0");
@@ -179,6 +189,36 @@ private:
             note(info->LevelPatterns()[i]);
         }
         for (const Data::LevelPatternData* p : patterns) CheckPattern(*p, p == info->StartLevel());
+        if (info->LevelOffsetWritten() && offset >= kMinOffset && offset <= kMaxOffset) CheckStairs(patterns, file, offset);
+    }
+
+    // The player hangs on the stair while the tower sinks by one storey height and lets go as the stair
+    // volume's top passes its feet, with the next floor there to land on. A stair standing higher than
+    // the storey pokes through the next floor, and the player is left hanging on it for ever. A storey
+    // taller than its stair plays: the player drops the rest onto the floor coming down.
+    void CheckStairs(const std::vector<const Data::LevelPatternData*>& patterns, const std::string& infoFile, float offset) {
+        std::set<const engine::Template*> seen;
+        for (const Data::LevelPatternData* pattern : patterns)
+            for (const Data::Module& slot : pattern->Modules())
+                for (const engine::Template* t : slot.Candidates()) {
+                    if (!t || !seen.insert(t).second) continue;
+                    auto built = _built.find(t);
+                    if (built == _built.end()) continue;
+                    engine::GameObject& copy = *built->second;
+                    std::vector<StairTrigger*> stairs;
+                    copy.GetComponentsInChildren(stairs, true);
+                    for (StairTrigger* stair : stairs) {
+                        auto* box = stair->GetComponent<engine::BoxCollider>();
+                        if (!box) continue;
+                        const float top = box->bounds().max.y - copy.transform().position().y;
+                        if (top <= offset + 1e-4f) continue;
+                        Add(infoFile, "_levelOffset",
+                            fmt::format("the storey height must match the stairs: it is {:g}, but the stair volume's top "
+                                        "stands at {:g} (in {}: {}), through the next floor: the player lets go of a "
+                                        "stair as its top passes its feet, and would hang on this one for ever",
+                                        offset, top, Relative(t->file()), PathInTemplate(stair->gameObject())));
+                    }
+                }
     }
 
     void CheckPattern(const Data::LevelPatternData& pattern, bool isStart) {
@@ -302,6 +342,57 @@ private:
         }
     }
 
+    // What a cannon ball must not fly past in one physics step: the player's box along the run and
+    // the player's own speed toward the ball.
+    struct PlayerFacts {
+        bool found = false;
+        float box = 0;    // the box's narrowest side across the run (x and z)
+        float speed = 0;  // units a second
+    };
+
+    void NotePlayer(engine::GameObject& player) {
+        auto* character = player.GetComponent<GameCharacter::PlayerCharacter>();
+        auto* box = player.GetComponent<engine::BoxCollider>();
+        if (!character || !box || _player.found) return;
+        const engine::Vector3 size = box->bounds().size();
+        _player = {true, std::min(size.x, size.z), character->CharacterSpeed()};
+    }
+
+    // Overlaps are looked for once a physics step, so a ball that moves, in one step, further than
+    // the player's box and its own size together (the player closing in adds its own travel) can be on
+    // one side in a step and on the other in the next: it passes through without a hit.
+    void CheckBalls() {
+        for (const auto& [t, copy] : _built) NotePlayerIn(*copy);
+        if (!_player.found) return;
+        for (const auto& [t, copy] : _built) {
+            std::vector<CannonProjectile*> balls;
+            copy->GetComponentsInChildren(balls, true);
+            for (CannonProjectile* ball : balls) {
+                float size = 0;
+                if (auto* sphere = ball->GetComponent<engine::SphereCollider>()) size = 2 * sphere->worldRadius();
+                else if (auto* box = ball->GetComponent<engine::BoxCollider>()) {
+                    const engine::Vector3 extent = box->bounds().size();
+                    size = std::min({extent.x, extent.y, extent.z});
+                }
+                const float reach = _player.box + size;
+                const float step = engine::Time::DefaultFixedDeltaTime;
+                if ((ball->Force() + _player.speed) * step < reach) continue;
+                Add(Relative(t->file()), PathInTemplate(ball->gameObject()) + " (CannonProjectile)._force",
+                    fmt::format("at {:g} units a second (and the player's {:g} toward it) a ball moves {:g} units a "
+                                "physics step, as far as the player's box and the ball together ({:g}): it can pass "
+                                "through the player without a hit; keep it below {:g}",
+                                ball->Force(), _player.speed, (ball->Force() + _player.speed) * step, reach,
+                                reach / step - _player.speed));
+            }
+        }
+    }
+
+    void NotePlayerIn(engine::GameObject& root) {
+        std::vector<GameCharacter::PlayerCharacter*> players;
+        root.GetComponentsInChildren(players, true);
+        for (GameCharacter::PlayerCharacter* player : players) NotePlayer(player->gameObject());
+    }
+
     template <class Trap>
     void CheckTrapValues(engine::GameObject& copy, const std::string& file, float min, float max, const std::string& rule) {
         std::vector<Trap*> traps;
@@ -351,6 +442,8 @@ private:
                 const engine::ComponentRegistry& registry = engine::ResourcesStore::Registry();
                 std::vector<engine::Transform*> open;
                 for (engine::GameObject* root : roots) open.push_back(&root->transform());
+                // The scene's player is the one that plays; a template of it comes second.
+                for (engine::GameObject* root : roots) NotePlayerIn(*root);
                 while (!open.empty()) {
                     engine::GameObject& go = open.back()->gameObject();
                     open.pop_back();
@@ -384,6 +477,7 @@ private:
     std::map<const engine::Template*, ModuleFacts> _facts;
     std::vector<engine::AssetRecord*> _records;
     std::vector<ContentProblem> _problems;
+    PlayerFacts _player;
 };
 
 } // namespace

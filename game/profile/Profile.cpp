@@ -216,9 +216,9 @@ void Profile::CharacterUnlock(int32_t id) {
 }
 
 bool Profile::BuyCharacter(int32_t id, int32_t cost) {
-    bool stored = false;
-    if (!PayFor(cost, [this, id, &stored] { stored = StoreCharacterUnlock(id); })) return false;
-    if (stored) Analytics::GameAnalytics::Instance().UnlockCharacter(id);
+    // A character the unlock string cannot hold is not sold: nothing is charged for it.
+    if (!PayFor(cost, [this, id] { return StoreCharacterUnlock(id); })) return false;
+    Analytics::GameAnalytics::Instance().UnlockCharacter(id);
     return true;
 }
 
@@ -262,10 +262,21 @@ void Profile::StartGameEventCallback(StartGameFadeScreenEventData) {
     Post(ShowScoreUIEventData(_scoreProfile.GetCurrentScore()));
 }
 
-bool Profile::PayFor(int32_t cost, const std::function<void()>& goods) {
+bool Profile::SavingHeldBack() {
+    // Asked again first, as the frame would: a store that takes writes again lets the purchase through.
+    return PlayerPrefs::PendingWriteCount() > 0 && !PlayerPrefs::RetryPendingWrites();
+}
+
+bool Profile::PayFor(int32_t cost, const std::function<bool()>& goods) {
+    // The coin record, the purse dropping and climbing back: none of it for a purchase that cannot
+    // be stored now.
+    if (SavingHeldBack()) return false;
     PlayerPrefs::BeginPurchase();
     try {
-        if (goods) goods();
+        if (goods && !goods()) {
+            PlayerPrefs::AbandonPurchase();
+            return false;
+        }
         // Through the bus like every coin change, so whoever counts coins sees this one too.
         Post(CoinEventData(-cost));
     } catch (...) {

@@ -82,9 +82,15 @@ public:
 
     bool CheckCanBuy(int32_t cost) const { return _coinsProfile.CheckSpendCost(cost); }
     // Charges `cost` for what `goods` writes (nothing for a continue): the purse change and the goods
-    // are stored together, at once, or not at all. False when the store refused them; then nothing
-    // was charged or granted and the purse shows what it holds. The caller checks CheckCanBuy first.
-    bool PayFor(int32_t cost, const std::function<void()>& goods = {});
+    // are stored together, at once, or not at all. False when the goods refuse (they answer false:
+    // then nothing is charged, and nothing posted) or the store refused them; then nothing was charged
+    // or granted and the purse shows what it holds. While saving is held back and the store still
+    // refuses, nothing is tried and nothing posted: SavingHeldBack() says so. The caller checks
+    // CheckCanBuy first.
+    bool PayFor(int32_t cost, const std::function<bool()>& goods = {});
+    // Writes wait for a store that refuses them (a full disk, a lock held by another program), and a
+    // fresh try just now was refused too: a purchase now would not be stored.
+    static bool SavingHeldBack();
     int32_t Coins() const { return _coinsProfile.GetCurrentPlayerCoins(); }
     // The last connectivity check found the game online.
     bool IsOnline() const;

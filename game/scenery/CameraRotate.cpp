@@ -77,8 +77,10 @@ void CameraRotate::ReadFields(CameraRotate& rotate, engine::FieldReader& reader)
     reader.Read("pivot", rotate.pivot);
     reader.Read("clickingButton", rotate.clickingButton);
     reader.Read("isZoomed", rotate.isZoomed);
-    if (rotate.zoom <= 0 || rotate.zoom >= 180) reader.Fail("zoom", "a field of view between 0 and 180 degrees");
-    if (rotate.normal <= 0 || rotate.normal >= 180) reader.Fail("normal", "a field of view between 0 and 180 degrees");
+    // The camera takes these for its field of view: the camera's own bounds hold for them.
+    const auto fits = [](double fov) { return fov >= engine::Camera::MinFieldOfView && fov <= engine::Camera::MaxFieldOfView; };
+    if (!fits(rotate.zoom)) reader.Fail("zoom", "a field of view lies within 1 to 179 degrees");
+    if (!fits(rotate.normal)) reader.Fail("normal", "a field of view lies within 1 to 179 degrees");
     if (rotate.smooth < 0) reader.Fail("smooth", "a blend rate of 0 or more");
 }
 

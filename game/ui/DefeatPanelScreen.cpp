@@ -3,6 +3,7 @@
 #include "engine/content/FieldReader.h"
 #include "engine/content/StringTable.h"
 #include "engine/scene/GameObject.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,18 @@ namespace Quorvane::UI {
 
 using namespace EventBusSystem;
 using PlayerProfile::Profile;
+
+namespace {
+// Our images are filled with their colour (no sprite under it), so white as "ready" would wash a
+// button out under its white label: the colours tint the authored one, taken on the first call.
+void TintAuthored(engine::Image& image, engine::Color& authored, bool& taken, engine::Color tint) {
+    if (!taken) {
+        authored = image.color();
+        taken = true;
+    }
+    image.SetColor({authored.r * tint.r, authored.g * tint.g, authored.b * tint.b, authored.a * tint.a});
+}
+} // namespace
 
 void DefeatPanelScreen::StartSetupPanel() {
     BaseScreenLayer::StartSetupPanel();
@@ -38,23 +51,44 @@ void DefeatPanelScreen::ScreenOpenAction(DefeatPanelEventData data) {
 
 void DefeatPanelScreen::SetupCoinsCostButton() {
     _currentCost = Profile::Instance().GetRestarCoinCost();
+    const bool held = Profile::SavingHeldBack();
+    if (held || _coinsHeld) {
+        ShowCoinsHeld(held);
+        return;
+    }
     if (engine::Button* coins = _playForCoinsButton.Get())
         if (auto* text = coins->gameObject().GetComponentInChildren<engine::Text>(true)) text->SetNumber(_currentCost);
+}
+
+void DefeatPanelScreen::ShowCoinsHeld(bool held) {
+    _coinsHeld = held;
+    engine::Button* coins = _playForCoinsButton.Get();
+    if (!coins) return;
+    // Greyed as the ads button is while it cannot be had, yet still pressed: the moment the writes
+    // land, a press buys the continue, before a frame has put the price back.
+    if (auto* image = coins->GetComponent<engine::Image>())
+        TintAuthored(*image, _coinsAuthoredColor, _coinsColorTaken, held ? AdsNotReady : AdsReady);
+    auto* word = coins->gameObject().GetComponentInChildren<engine::Text>(true);
+    if (!word) return;
+    if (!_coinsSizeTaken) {
+        _coinsAuthoredSize = word->fontSize();
+        _coinsSizeTaken = true;
+    }
+    // The reason is longer than a price: smaller, so it fits beside the coin.
+    if (held) word->SetText(engine::StringTable::Get(SavingHeldReason));
+    else word->SetNumber(_currentCost);
+    word->SetFontSize(held ? _coinsAuthoredSize * 0.5f : _coinsAuthoredSize);
+}
+
+void DefeatPanelScreen::Update() {
+    // Only while the reason shows: the frame's own retries land the waiting writes.
+    if (_coinsHeld && engine::PlayerPrefs::PendingWriteCount() == 0) ShowCoinsHeld(false);
 }
 
 void DefeatPanelScreen::SetAdsButton(engine::Color colour, bool interactable) {
     engine::Button* ads = _playForAdsButton.Get();
     if (!ads) return;
-    if (auto* image = ads->GetComponent<engine::Image>()) {
-        // Our images are filled with their colour (no sprite under it), so white as "ready" would
-        // wash the button out under its white label: the colours tint the authored one instead.
-        if (!_adsColorTaken) {
-            _adsAuthoredColor = image->color();
-            _adsColorTaken = true;
-        }
-        const engine::Color& base = _adsAuthoredColor;
-        image->SetColor({base.r * colour.r, base.g * colour.g, base.b * colour.b, base.a * colour.a});
-    }
+    if (auto* image = ads->GetComponent<engine::Image>()) TintAuthored(*image, _adsAuthoredColor, _adsColorTaken, colour);
     ads->SetInteractable(interactable);
 }
 
@@ -87,6 +121,12 @@ void DefeatPanelScreen::PlayForCoin() {
     // The advertisement's continue comes within the second: a paid one now would be paid for twice
     // and restart the storey again under the player.
     if (profile.RewardContinueIsDue()) return;
+    // While saving is held back a paid continue would not be stored: nothing of it is posted (no
+    // coin record, no purse dropping and climbing back), and the button says why.
+    if (Profile::SavingHeldBack()) {
+        ShowCoinsHeld(true);
+        return;
+    }
     Post(PlayerSoundEffectsEventData(PlayerSoundEffects::Click));
     // The price charged is the one shown: read when the panel last got its record.
     if (!profile.CheckCanBuy(_currentCost)) {
@@ -95,7 +135,10 @@ void DefeatPanelScreen::PlayForCoin() {
     }
     // No continue that is not paid for: when the store refuses the price, the run stays over and the
     // save notice on screen says why.
-    if (!profile.PayFor(_currentCost)) return;
+    if (!profile.PayFor(_currentCost)) {
+        ShowCoinsHeld(true);
+        return;
+    }
     Analytics::GameAnalytics::Instance().PlayerRestartLevelForCoins(_currentCost);
     Post(RestartEventData{});
     Post(DefeatPanelEventData{});

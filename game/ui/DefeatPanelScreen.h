@@ -44,11 +44,20 @@ public:
     // Ids of the string tables (content/strings).
     static constexpr const char* OfflineReason = "defeat.offline";
     static constexpr const char* LoadingReason = "defeat.loading";
+    // What the coins button says in place of the price while a continue cannot be bought because
+    // saving is held back (a full disk, another program holding the store).
+    static constexpr const char* SavingHeldReason = "defeat.savingHeld";
+
+    // Saving came back: the coins button shows the price again.
+    void Update() override;
+    bool CoinsHeldBack() const { return _coinsHeld; }
 
 private:
     void SetAdsButton(engine::Color colour, bool interactable);
     // The ads button's word: its authored one when ready, otherwise why it is grey.
     void SetAdsReason(const char* reason);
+    // The coins button's word: the price, or why the continue cannot be bought now.
+    void ShowCoinsHeld(bool held);
 
     engine::ObjectRef<engine::Button> _playForCoinsButton;
     engine::ObjectRef<engine::Button> _playForAdsButton;
@@ -59,6 +68,11 @@ private:
     float _adsAuthoredSize = 0;
     bool _adsWordTaken = false;
     int32_t _currentCost = 0;
+    bool _coinsHeld = false;
+    engine::Color _coinsAuthoredColor{};
+    bool _coinsColorTaken = false;
+    float _coinsAuthoredSize = 0;
+    bool _coinsSizeTaken = false;
 };
 
 } // namespace Quorvane::UI

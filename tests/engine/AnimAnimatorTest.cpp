@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Instantiate.h"
@@ -108,6 +110,22 @@ TEST_F(AnimAnimatorTest, EventsFireOncePerCrossing) {
     }
 }
 
+// Far into a state much shorter than a frame, adding 1 to the cycle number changes nothing: a loop
+// counting cycles that way never ended and froze the game. Each update stays within the cap.
+TEST_F(AnimAnimatorTest, AStateFarShorterThanAFrameStillEndsEachUpdate) {
+    for (const float length : {1e-30f, 1e-7f, std::numeric_limits<float>::min()}) {
+        SCOPED_TRACE(length);
+        Time::Reset();
+        Animator* a = Make({{"Idle", length, true, {{0.0f, "Tick"}}}});
+        Run(3, 0.02f);
+        EXPECT_GE(listener->names.size(), 3u);
+        // Nine cycles at most in each of the three frames, and the event at 0 due on the first advance.
+        EXPECT_LE(listener->names.size(), 1u + 3u * 9u);
+        EXPECT_EQ(a->CurrentStateName(), "Idle");
+        scene.DestroyImmediate(go);
+    }
+}
+
 TEST_F(AnimAnimatorTest, TheChestStateCallsItsHandlersAtTheAuthoredMoments) {
     Animator* a = Make({{"Idle", 1, true, {}},
                         {"OpenChest", 1, false, {{0.2f, "PlayCoinFX"}, {0.6f, "LateHideChest"}}}});
@@ -203,6 +221,7 @@ TEST_F(AnimAnimatorContentTest, AuthoringFaultsNameTheField) {
     };
     const Row rows[] = {
         {R"({"states": [{"name": "A", "length": 0}]})", "components[0] (Animator).fields.states[0].length"},
+        {R"({"states": [{"name": "A", "length": 1e-30, "loop": true}]})", "components[0] (Animator).fields.states[0].length"},
         {R"({"states": [{"name": "A", "length": 1, "events": [{"time": 2, "name": "E"}]}]})",
          "components[0] (Animator).fields.states[0].events[0].time"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "components[0] (Animator).fields.defaultState"},

@@ -83,6 +83,15 @@ TEST_F(LevelContentCheckerTest, EachBrokenRuleIsReportedAtItsFileAndField) {
          "records/GameLevelInfoData.json", "_levelOffset"},
         {"storey height above 10", [&] { WriteLevelInfo("StartPattern", R"(["Plain"])", 10.5f); },
          "records/GameLevelInfoData.json", "_levelOffset"},
+        {"storey height left out",
+         [&] { WriteRecord("GameLevelInfoData", R"({"type":"GameLevelInfoData","fields":{"_startLevel":"StartPattern","_levelPatterns":["Plain"]}})"); },
+         "records/GameLevelInfoData.json", "_levelOffset"},
+        {"stair standing through the next floor",
+         [&] {
+             WriteTemplate("Stair", R"({"children":[{"name":"Steps","position":[3,1.5,0],
+                 "components":[{"type":"BoxCollider","fields":{"isTrigger":true,"size":[0.6,3,1]}},{"type":"StairTrigger"}]}]})");
+         },
+         "records/GameLevelInfoData.json", "_levelOffset"},
         {"storey height not a multiple of 0.1", [&] { WriteLevelInfo("StartPattern", R"(["Plain"])", 2.05f); },
          "records/GameLevelInfoData.json", "_levelOffset"},
         {"coin chance above 1", [&] { WritePattern("Plain", SlotList({floor, coin}), 1.5f); }, "records/Plain.json",

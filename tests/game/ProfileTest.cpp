@@ -401,6 +401,28 @@ TEST_F(ProfileTest, BadCharacterIdsChangeNothing) {
     EXPECT_TRUE(analytics->Events().empty());
 }
 
+// A purchase of something the goods cannot give charges nothing: no coin record, no price stored,
+// no unlock told, and the same purchase asked again is refused again.
+TEST_F(ProfileTest, BuyingACharacterTheProfileCannotHoldChargesNothing) {
+    profile().SetupCharacterProfile(8);
+    PlayerPrefs::SetInt("Coins", 500);
+    const std::string before = PlayerPrefs::GetString("PlayerCharacter");
+    for (const int32_t id : {Profile::MaxCharacterCount, Profile::MaxCharacterCount + 6, -1}) {
+        SCOPED_TRACE(id);
+        posts.clear();
+        EXPECT_FALSE(profile().BuyCharacter(id, 100));
+        EXPECT_TRUE(posts.empty()) << posts.front().type;
+        EXPECT_EQ(profile().Coins(), 500);
+        EXPECT_FALSE(profile().CheckCharacter(id));
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerCharacter"), before);
+    EXPECT_TRUE(analytics->Events().empty());
+    // The last one the string holds is sold as any other.
+    EXPECT_TRUE(profile().BuyCharacter(Profile::MaxCharacterCount - 1, 100));
+    EXPECT_EQ(profile().Coins(), 400);
+    EXPECT_TRUE(profile().CheckCharacter(Profile::MaxCharacterCount - 1));
+}
+
 TEST_F(ProfileTest, CharacterSetUpOnEmptyOrDamagedStrings) {
     profile().SetupCharacterProfile(0);  // below the smallest table: one position
     CharacterProfileModule stored;

@@ -58,6 +58,13 @@ protected:
     engine::Color AdsColour() const { return Find("PlayForAdsButton")->GetComponent<engine::Image>()->color(); }
     engine::Text* AdsWord() const { return Find("AdsWord")->GetComponent<engine::Text>(); }
     void SetScore(int score) { engine::PlayerPrefs::SetInt("Score_current", score); }
+    // A store that refuses writes once told to, in place of the fixture's.
+    storetest::RefusingStore* InstallRefusingStore() {
+        auto owned = std::make_unique<storetest::RefusingStore>();
+        storetest::RefusingStore* store = owned.get();
+        engine::PlayerPrefs::Install(std::move(owned));
+        return store;
+    }
 };
 
 TEST_F(UiDefeatPanelTest, OpeningPricesTheContinueFromTheScoreAndCountsTheTry) {
@@ -150,9 +157,7 @@ TEST_F(UiDefeatPanelTest, ContinuingWithExactlyTheCostLeavesNoCoinsAndClosesTheP
 // A continue is granted only once its price is stored: a store that refuses the write (full disk,
 // another program's lock) keeps the run over and the coins where they were, now and after it recovers.
 TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
-    auto owned = std::make_unique<storetest::RefusingStore>();
-    storetest::RefusingStore* store = owned.get();
-    engine::PlayerPrefs::Install(std::move(owned));
+    storetest::RefusingStore* store = InstallRefusingStore();
     UI::DefeatPanelScreen* panel = MakePanel();
     const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
     Post(CoinEventData(cost + 5));
@@ -176,6 +181,49 @@ TEST_F(UiDefeatPanelTest, AContinueWhosePriceCannotBeStoredIsNotGranted) {
     posts.clear();
     ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
     EXPECT_EQ(Count("RestartEventData"), 1) << "once saving works, the continue is sold as before";
+    EXPECT_EQ(store->FindInt("Coins"), 5);
+}
+
+// While saving is held back a continue for coins cannot be stored: the panel says so on the coins
+// button, from the refused press on and when it opens again, and a press posts nothing at all (no
+// coin record, no purse dropping and climbing back). Once saving is back, the price shows again.
+TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAndSaysWhy) {
+    storetest::RefusingStore* store = InstallRefusingStore();
+    UI::DefeatPanelScreen* panel = MakePanel();
+    const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
+    Post(CoinEventData(cost + 5));
+    Post(DefeatPanelEventData{});
+    ASSERT_EQ(CostShown(), std::to_string(cost));
+
+    store->refusal = engine::StoreFailure::DiskFull;
+    const engine::Color authored = Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color();
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));  // refused: the writes now wait
+    EXPECT_EQ(CostShown(), "CAN'T SAVE");
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored.r * 0.5f) << "greyed";
+
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        posts.clear();
+        events.ClickObject("PlayForCoinsButton");
+        EXPECT_EQ(posts, Lines{}) << "nothing of a purchase that did not happen";
+        EXPECT_EQ(CostShown(), "CAN'T SAVE");
+        EXPECT_TRUE(panel->IsOpen());
+        EXPECT_EQ(Coins(), cost + 5);
+    }
+    // Closed and opened again while the store still refuses: the reason, not a price to press for.
+    Post(DefeatPanelEventData{});
+    Post(DefeatPanelEventData{});
+    EXPECT_EQ(CostShown(), "CAN'T SAVE");
+
+    store->refusal.reset();
+    ASSERT_TRUE(engine::PlayerPrefs::RetryPendingWrites());  // as the front end's frame does
+    Step();
+    EXPECT_EQ(CostShown(), std::to_string(cost));
+    EXPECT_FALSE(panel->CoinsHeldBack());
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored.r);
+    posts.clear();
+    ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
+    EXPECT_EQ(Count("RestartEventData"), 1);
     EXPECT_EQ(store->FindInt("Coins"), 5);
 }
 

@@ -292,14 +292,18 @@ TEST_F(UiShopTableTest, RefusesBrokenTables) {
         {R"({"_characterItems": [{"characterImage": "A", "unlockCost": -5}]})", "0 coins or more"},
         {R"({"_characterItems": [{"characterImage": "A"}, {"unlockCost": 10}]})", "character 1 has no picture"},
         {R"({"_characterItems": [{"characterImage": "A", "cost": 10}]})", "cost"},
+        {nullptr, "1025 characters, more than a profile can hold (1024)"},
     };
+    std::string tooMany = R"({"_characterItems": [)";
+    for (int i = 0; i <= PlayerProfile::Profile::MaxCharacterCount; ++i) tooMany += std::string(i ? ", " : "") + R"({"characterImage": "A"})";
+    tooMany += "]}";
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "Broken" + std::to_string(++n);
-        WriteRecord(name, std::string(R"({"type": "CharacterImageData", "fields": )") + c.fields + "}");
+        WriteRecord(name, std::string(R"({"type": "CharacterImageData", "fields": )") + (c.fields ? c.fields : tooMany) + "}");
         try {
             engine::ResourcesStore::LoadRecord(name);
-            ADD_FAILURE() << c.fields << " was accepted";
+            ADD_FAILURE() << (c.fields ? c.fields : "a table too long") << " was accepted";
         } catch (const engine::ContentError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find(c.complaint), std::string::npos) << message;

@@ -25,6 +25,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/ProfileLock.h"
 #include "engine/store/SqliteKeyValueStore.h"
+#include "tests/hostile/HostileProcess.h"
 
 extern char** environ;
 
@@ -282,6 +283,27 @@ TEST_P(HeldLock, WritesAreKeptNotWaitedForAndLandOnceItGoes) {
 INSTANTIATE_TEST_SUITE_P(Holders, HeldLock,
                          ::testing::Values(LockCase{"Immediate", "BEGIN IMMEDIATE"}, LockCase{"Exclusive", "BEGIN EXCLUSIVE"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bot plays a whole session while another program holds the lock: a continue for coins cannot
+// be stored, the panel says so in place of the price, and the bot takes another way on (it pressed
+// the refused continue until its 300 s limit and exited 6).
+TEST(HeldLockBot, ThePlayerTakesAnotherWayOnWhenTheContinueCannotBeBought) {
+    const fs::path dir = MakeTempDir("quorvane-lock-bot");
+    const hostile::Outcome first =
+        hostile::RunGame({"--headless", "--offline", "--frames", "5", "--data-dir", dir.string()}, dir / "first.txt");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    {
+        LockHolder holder(dir / SqliteKeyValueStore::FileName, "BEGIN IMMEDIATE");
+        ASSERT_TRUE(holder.held());
+        const hostile::Outcome bot = hostile::RunGame(
+            {"--headless", "--offline", "--bot", "--runs", "4", "--seed", "3", "--data-dir", dir.string()}, dir / "bot.txt",
+            std::chrono::seconds(480));
+        ASSERT_FALSE(bot.hung);
+        EXPECT_NE(bot.exitCode, 6) << bot.err.substr(0, 2000);
+        EXPECT_EQ(bot.err.find("the bot is stuck"), std::string::npos) << bot.err.substr(0, 2000);
+    }
+    fs::remove_all(dir);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Two games on one profile: the real executable, twice.
