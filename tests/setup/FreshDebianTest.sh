@@ -110,11 +110,24 @@ copy_source() {
 }
 stage "the source tree, copied to /src" copy_source
 
+extra_env=()
 inside() { chroot "$target" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin LANG=C.UTF-8 \
-    bash -c "cd /src && $1"; }
+    "${extra_env[@]+"${extra_env[@]}"}" bash -c "cd /src && $1"; }
 
 stage "scripts/deps test browser (the three package sets)" inside "bash scripts/deps test browser"
 touch "$target/.deps-done"
+# A network that vouches for its own certificate authorities (a company's proxy) does so for the
+# new root too: the machine's local authorities join the root's store, and Node.js, which keeps a
+# list of its own, is pointed at that store. Nothing of the project's set-up changes.
+trust_local_authorities() {
+    mkdir -p "$target/usr/local/share/ca-certificates" &&
+        cp /usr/local/share/ca-certificates/*.crt "$target/usr/local/share/ca-certificates/" &&
+        chroot "$target" update-ca-certificates
+}
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    stage "the machine's local certificate authorities, trusted in the root" trust_local_authorities
+    extra_env=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
+fi
 stage "npm is there, and the Node.js is Debian's" inside \
     "command -v npm && node --version && dpkg-query -W -f='\${Version}\n' nodejs | grep -v nodesource"
 if ((full)); then
