@@ -4,12 +4,14 @@
 Each picture is a bust in flat colours with a headgear that gives the character its own outline,
 because a locked character is shown as a black silhouette and must still be told apart.
 Run from the repository root: python3 tools/paint_character_portraits.py
-Needs only the standard library (the PNG is written with zlib).
+Needs only the standard library (the PNG is written by png_rgb.py beside it).
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_rgb import write_png  # noqa: E402
 
 SIZE = 256
 SS = 3  # samples per pixel along each axis
@@ -117,7 +119,6 @@ class Canvas:
         raw = bytearray()
         n, s2 = self.n, SS * SS
         for y in range(SIZE):
-            raw.append(0)
             for x in range(SIZE):
                 r = g = b = a = 0.0
                 for sy in range(SS):
@@ -130,14 +131,7 @@ class Canvas:
                 a /= s2
                 raw += bytes((int(r * 255 + 0.5), int(g * 255 + 0.5), int(b * 255 + 0.5), int(a * 255 + 0.5)))
 
-        def chunk(tag, data):
-            c = struct.pack(">I", len(data)) + tag + data
-            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+        write_png(path, SIZE, SIZE, [bytes(raw[y * SIZE * 4:(y + 1) * SIZE * 4]) for y in range(SIZE)], alpha=True)
 
 
 SKIN = hexc("#f3c6a0")

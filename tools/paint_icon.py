@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Paints the game's icon: platform/desktop/quorvane-<size>.png, RGBA, for the desktop entry and the
-web app's manifest. The start screen's picture in small: the tower of four coloured storeys with the
+web app's manifest, and the same shapes as platform/desktop/quorvane.svg for any other size. The start screen's picture in small: the tower of four coloured storeys with the
 star on top, on the sky blue of the game, in a rounded square that keeps clear of the corners a
 launcher masks away.
 
 Run from the repository root: python3 tools/paint_icon.py
-Needs only the standard library (the PNG is written with zlib).
+Needs only the standard library (the PNG is written by png_rgb.py beside it).
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
-SIZES = (48, 128, 192, 256, 512)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_rgb import write_png  # noqa: E402
+
+# The desktop's icon theme sizes, and 192 for the web app's manifest.
+SIZES = (16, 22, 24, 32, 48, 64, 128, 192, 256, 512)
 SS = 4  # samples per pixel along each axis
 
 SKY = (0x2F / 255, 0x62 / 255, 0xB8 / 255)
@@ -79,16 +82,28 @@ def paint(size):
     return rows
 
 
-def write_png(path, size, rows):
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+def star_points(cx, cy, outer, inner):
+    return [(cx + (outer if i % 2 == 0 else inner) * math.cos(-math.pi / 2 + i * math.pi / 5),
+             cy + (outer if i % 2 == 0 else inner) * math.sin(-math.pi / 2 + i * math.pi / 5)) for i in range(10)]
 
-    raw = b"".join(b"\x00" + r for r in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+
+def svg():
+    """The shapes of colour_at, drawn in the same order from the back, on a 1 x 1 view box."""
+    hexc = lambda c: "#%02x%02x%02x" % tuple(round(v * 255) if isinstance(v, float) else v for v in c)
+    # The halo is the disc clipped to the rounded square.
+    parts = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 1 1">',
+        '<defs><clipPath id="square"><rect x="0.04" y="0.04" width="0.92" height="0.92" rx="0.2"/></clipPath></defs>',
+        f'<rect x="0.04" y="0.04" width="0.92" height="0.92" rx="0.2" fill="{hexc(SKY)}"/>',
+        f'<circle cx="0.5" cy="0.55" r="0.4" fill="{hexc(HALO)}" clip-path="url(#square)"/>',
+    ]
+    for i, rgb in enumerate(STOREYS):
+        top = 0.33 + i * 0.145
+        parts.append(f'<rect x="0.24" y="{top:.3f}" width="0.52" height="0.12" rx="0.05" fill="{hexc(rgb)}"/>')
+    points = " ".join(f"{x:.4f},{y:.4f}" for x, y in star_points(0.5, 0.2, 0.105, 0.045))
+    parts.append(f'<polygon points="{points}" fill="{hexc(STAR)}"/>')
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
 
 
 def main():
@@ -96,8 +111,12 @@ def main():
     os.makedirs(out, exist_ok=True)
     for size in SIZES:
         path = os.path.join(out, f"quorvane-{size}.png")
-        write_png(path, size, paint(size))
+        write_png(path, size, size, paint(size), alpha=True)
         print("painted", path)
+    path = os.path.join(out, "quorvane.svg")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(svg())
+    print("drew", path)
 
 
 if __name__ == "__main__":

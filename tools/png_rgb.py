@@ -1,5 +1,6 @@
 """The PNG files the game writes (8-bit RGB or RGBA, not interlaced), read as rows of RGB bytes and
-written back as RGB, in plain Python: the docs' picture tools need no imaging library."""
+written back as RGB or RGBA, in plain Python: the docs' picture tools and the painters need no
+imaging library."""
 import struct
 import zlib
 
@@ -50,13 +51,14 @@ def read_png(path):
     return width, height, rows
 
 
-def write_png(path, width, height, rows):
-    """Writes rows of width * 3 RGB bytes as an 8-bit RGB PNG."""
+def write_png(path, width, height, rows, alpha=False):
+    """Writes rows of width * 3 RGB bytes as an 8-bit RGB PNG; with alpha, rows of width * 4 RGBA
+    bytes as an RGBA one."""
     raw = b"".join(b"\x00" + r for r in rows)
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

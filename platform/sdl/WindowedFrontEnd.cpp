@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <future>
 
 #include "engine/audio/AudioBackend.h"
@@ -161,16 +160,6 @@ bool WindowedFrontEnd::SaveFrame(const engine::Scene& scene) {
     if (!_open || _options.screenshotPath.empty()) return false;
     Draw(scene);
     return SaveScreenshot();
-}
-
-int RunWindowed(engine::Scene& scene, const WindowOptions& options) {
-    WindowedFrontEnd frontEnd;
-    std::string error;
-    if (!frontEnd.Open(options, error)) {
-        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
-        return 2;
-    }
-    return frontEnd.Run(scene);
 }
 
 } // namespace platform

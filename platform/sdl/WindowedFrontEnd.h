@@ -68,9 +68,4 @@ private:
     bool _audioInstalled = false;
 };
 
-// Opens the front end, runs the (already built) scene in it and closes it again; prints the reason
-// and returns non-zero when the window cannot be opened. Scenes whose creation plays sound should
-// use WindowedFrontEnd directly and open it first.
-int RunWindowed(engine::Scene& scene, const WindowOptions& options);
-
 } // namespace platform

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 #include "app/bot/RunRecorder.h"
 #include "app/bot/SessionCounts.h"
 #include "tests/scenario/UiScenarioFixture.h"
+#include "tests/support/Files.h"
 
 using namespace Quorvane;
 
@@ -108,11 +108,6 @@ TEST_F(BotScenarioTest, WithCoinsInThePurseTheBotContinues) {
     EXPECT_TRUE(recorder->Data().deaths[0].continued);
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The session the executable runs for --bot: the runs, the report's files and the median on stdout.
 TEST_F(BotScenarioTest, ABotSessionWritesItsReportAndPrintsTheMedian) {
     App::AppOptions options;
@@ -133,10 +128,10 @@ TEST_F(BotScenarioTest, ABotSessionWritesItsReportAndPrintsTheMedian) {
     ASSERT_EQ(out.rfind("median: ", 0), 0u) << out;
     for (const char* file : {"report.md", "scores.svg", "patterns.svg", "runs.csv", "deaths.csv"})
         EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "report" / file)) << file;
-    const std::string md = ReadAll(dataDir / "report" / "report.md");
+    const std::string md = testsupport::ReadFile(dataDir / "report" / "report.md");
     EXPECT_NE(md.find("1 bot run, seed 3"), std::string::npos);
     EXPECT_NE(md.find("## Deaths by cause"), std::string::npos);
-    const std::string runs = ReadAll(dataDir / "report" / "runs.csv");
+    const std::string runs = testsupport::ReadFile(dataDir / "report" / "runs.csv");
     EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 2) << "a header and a row per run";
 }
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/StoreError.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -21,17 +21,9 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::ReadFile;
 using testsupport::TempDir;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::WriteFile;
 
 // The standard CRC-32 (as zlib and PNG use it), computed here independently of the store, so a
 // test can forge images whose checksum is right and whose content is not.

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -25,6 +24,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "tests/engine/RefusingStoreFixture.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -33,17 +33,9 @@ using namespace std::string_literals;
 
 namespace {
 
+using testsupport::ReadFile;
 using testsupport::TempDir;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::WriteFile;
 
 // Runs SQL on a file directly, as another program (or a damaged disk) would.
 void RawExec(const fs::path& path, const std::string& sql) {

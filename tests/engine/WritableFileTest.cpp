@@ -12,17 +12,13 @@
 #include <string>
 
 #include "engine/os/WritableFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::WritableFile;
 using Policy = WritableFile::Policy;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct PlacedCase {
     const char* name;
@@ -60,7 +56,7 @@ TEST_P(WritableFileTest, WritesOnlyWhereItShouldAndLeavesARefusedFileAsItWas) {
         EXPECT_EQ(fd, -1);
         EXPECT_NE(problem.find(c.saying), std::string::npos) << problem;
     }
-    EXPECT_EQ(ReadAll(dir / "victim"), "the player's own file") << "nothing was written through a link";
+    EXPECT_EQ(testsupport::ReadFile(dir / "victim"), "the player's own file") << "nothing was written through a link";
 }
 
 void LinkToVictim(const fs::path& dir) { fs::create_symlink(dir / "victim", dir / "out"); }
@@ -95,7 +91,7 @@ TEST(WritableFile, TruncatesWhatItOpensAndAppendsWhenAsked) {
         ASSERT_NE(file, nullptr) << problem;
         std::fputs("next\n", file);
         std::fclose(file);
-        EXPECT_EQ(ReadAll(dir / "log"), append ? "first\nnext\n" : "next\n");
+        EXPECT_EQ(testsupport::ReadFile(dir / "log"), append ? "first\nnext\n" : "next\n");
     }
     fs::remove_all(dir);
 }
@@ -110,7 +106,7 @@ TEST(WritableFile, ALinkAnotherUserMadeIsNotFollowedEvenWhereThePlayerNamedIt) {
     std::string problem;
     EXPECT_EQ(WritableFile::Open(dir / "trace.jsonl", O_WRONLY | O_TRUNC, Policy::NamedByPlayer, problem), -1);
     EXPECT_NE(problem.find("made by another user (uid 65534)"), std::string::npos) << problem;
-    EXPECT_EQ(ReadAll(dir / "victim"), "the player's own file");
+    EXPECT_EQ(testsupport::ReadFile(dir / "victim"), "the player's own file");
     fs::remove_all(dir);
 }
 

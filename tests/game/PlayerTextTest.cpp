@@ -9,18 +9,12 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/StringTable.h"
 #include "game/ui/StringTableChecker.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Quorvane::UI::StringTableChecker;
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(PlayerTextTest, TheShippedTablesKeepTheirRulesAndEveryIdTheCodeAsksFor) {
     const std::filesystem::path content = engine::ResourcesStore::DefaultContentRoot();
@@ -65,7 +59,7 @@ TEST(PlayerTextTest, NoPlayerFacingSourceCarriesWordsOfItsOwn) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
-            const std::string code = Slurp(entry.path());
+            const std::string code = testsupport::ReadFile(entry.path());
             // The session's files that put nothing on screen (trace, replays) speak to developers.
             if (std::string_view(folder) == "session" && code.find("DrawText(") == std::string::npos) continue;
             std::istringstream lines(code);

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <string>
@@ -26,6 +25,7 @@
 #include "engine/store/ProfileLock.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "tests/hostile/HostileProcess.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -35,17 +35,13 @@ namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 using engine::SqliteKeyValueStore;
 using engine::StoreFailure;
+using testsupport::ReadFile;
 using namespace std::chrono_literals;
 
 fs::path MakeTempDir(const char* stem) {
     std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     return pattern;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // What another connection (not the game's) reads from the file on disk.

@@ -4,21 +4,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/Files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A headless run of the real executable with no display at all; answers its exit code.
 int RunHeadless(const fs::path& dir, const std::string& name, bool screenshot) {
@@ -54,19 +50,19 @@ TEST(HeadlessScreenshotTest, TheLastFrameIsDrawnOffscreenWithoutChangingTheRun) 
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    ASSERT_EQ(RunHeadless(dir, "plain", false), 0) << ReadAll(dir / "plain.log");
+    ASSERT_EQ(RunHeadless(dir, "plain", false), 0) << testsupport::ReadFile(dir / "plain.log");
     const int code = RunHeadless(dir, "shot", true);
-    const std::string log = ReadAll(dir / "shot.log");
+    const std::string log = testsupport::ReadFile(dir / "shot.log");
     // 5: a build without the renderer, or a machine without an offscreen GL context.
     if (code == 5) GTEST_SKIP() << "no offscreen renderer here: " << log;
     ASSERT_EQ(code, 0) << log;
 
     // The picture is taken after the run: the run itself is the same, line for line.
-    EXPECT_EQ(ReadAll(dir / "shot.jsonl"), ReadAll(dir / "plain.jsonl"));
-    EXPECT_FALSE(ReadAll(dir / "plain.jsonl").empty());
+    EXPECT_EQ(testsupport::ReadFile(dir / "shot.jsonl"), testsupport::ReadFile(dir / "plain.jsonl"));
+    EXPECT_FALSE(testsupport::ReadFile(dir / "plain.jsonl").empty());
     EXPECT_FALSE(fs::exists(dir / "plain.png"));
 
-    const std::string png = ReadAll(dir / "shot.png");
+    const std::string png = testsupport::ReadFile(dir / "shot.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(BigEndian(png, 16), 720u);

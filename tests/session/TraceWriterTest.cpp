@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "session/TraceWriter.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 using Quorvane::Session::TraceWriter;
 
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // An app sent to the background can be killed there without another frame, so what it wrote up to
 // the pause must already be in the file, not in a buffer that dies with the process.
@@ -28,12 +21,12 @@ TEST(TraceWriter, LifecycleLinesReachTheFileAtOnceWithWhatCameBefore) {
     trace.Post("TapEventData", nlohmann::ordered_json::object());
     trace.Lifecycle("pause", "background");
 
-    const std::string written = ReadWhole(path);
+    const std::string written = testsupport::ReadFile(path);
     EXPECT_NE(written.find("\"TapEventData\""), std::string::npos) << written;
     EXPECT_NE(written.find("\"kind\":\"pause\",\"reason\":\"background\""), std::string::npos) << written;
 
     trace.Lifecycle("resume", {});
-    EXPECT_NE(ReadWhole(path).find("\"kind\":\"resume\"}"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(path).find("\"kind\":\"resume\"}"), std::string::npos);
     EXPECT_TRUE(trace.Close());
 }
 
