@@ -1,0 +1,17 @@
+#include "platform/sdl/SdlMessageBox.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+bool SdlMessageBox::ShowError(const std::string& title, const std::string& message) {
+    // Without a display SDL would only fail after looking for one; say so at once.
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland)) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
+} // namespace platform
