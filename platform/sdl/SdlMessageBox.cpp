@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -11,7 +12,9 @@ bool SdlMessageBox::ShowError(const std::string& title, const std::string& messa
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(x && *x) && !(wayland && *wayland)) return false;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0) return true;
+    std::fprintf(stderr, "quorvane: no message box: %s\n", SDL_GetError());
+    return false;
 }
 
 } // namespace platform

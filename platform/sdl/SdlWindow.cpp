@@ -242,11 +242,13 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
         // A window nobody can see is an app in the background, as a phone's system sends it there.
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            // Hidden, the window is away whatever has the focus; shown again it is back, also where
+            // no window manager hands the focus back (X without one gives it to nobody).
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+            case SDL_WINDOWEVENT_HIDDEN: _hidden = true; _unfocused = false; break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: _hidden = false; break;
+            case SDL_WINDOWEVENT_MAXIMIZED: _hidden = false; _unfocused = false; break;
             // Another window has the keyboard: the player is looking there.
             case SDL_WINDOWEVENT_FOCUS_LOST: _unfocused = true; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: _unfocused = false; break;
@@ -301,6 +303,9 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
             ToCanvas(e.button.x, e.button.y, x, y);
             auto i = static_cast<std::size_t>(b);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
+                // A click in the window is the player back, as a window manager would give it the
+                // focus for; one without a window manager gives it none.
+                _unfocused = false;
                 _down[i] = true;
                 _downX[i] = static_cast<float>(e.button.x);
                 _downY[i] = static_cast<float>(e.button.y);
