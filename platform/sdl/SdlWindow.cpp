@@ -115,20 +115,22 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
 }
 
 void SdlWindow::ShowFitted(bool fit) {
-    const int display = fit ? DisplayUnderPointer() : 0;
-    if (fit) {
-        const WindowFit::Rect r = WindowFit::Fit(UsableArea(display), {});
-        SDL_SetWindowSize(_window, r.width, r.height);
-        SDL_SetWindowPosition(_window, r.x, r.y);
+    if (!fit) {
+        // A size asked for (a test's, a screenshot's) is kept, however small.
+        SDL_ShowWindow(_window);
+        return;
     }
+    const int display = DisplayUnderPointer();
+    WindowFit::Rect r = WindowFit::Fit(UsableArea(display), {});
+    SDL_SetWindowSize(_window, r.width, r.height);
+    SDL_SetWindowPosition(_window, r.x, r.y);
     SDL_SetWindowMinimumSize(_window, WindowFit::MinimumWidth, WindowFit::MinimumHeight);
     SDL_ShowWindow(_window);
-    if (!fit) return;
     // The frame is known once the window manager has framed the window, that is after the show.
     WindowFit::Borders b;
     if (SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
     if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;
-    const WindowFit::Rect r = WindowFit::Fit(UsableArea(display), b);
+    r = WindowFit::Fit(UsableArea(display), b);
     SDL_SetWindowSize(_window, r.width, r.height);
     SDL_SetWindowPosition(_window, r.x, r.y);
 }

@@ -54,8 +54,8 @@ public:
 
 private:
     bool CreateWindowAndContext(const WindowOptions& options, bool gles, std::string& error);
-    // Shows the window created hidden; fitted to its display when `fit`, once more with the frame
-    // the window manager gave it.
+    // Shows the window created hidden; when `fit`, fitted to its display (once more with the frame
+    // the window manager gave it) and kept from shrinking below the minimum.
     void ShowFitted(bool fit);
     void ToCanvas(int x, int y, float& cx, float& cy) const;
     void OpenController(int deviceIndex);
