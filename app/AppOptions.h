@@ -17,6 +17,8 @@ struct AppOptions {
     std::string dataDir;
     std::string contentDir;
     std::string screenshotPath;
+    // The window opens full screen on its display.
+    bool fullscreen = false;
     // Draw through an OpenGL ES 3 context even where desktop GL is there: the phone's and the
     // browser's shaders, on a desktop.
     bool gles = false;

@@ -29,6 +29,7 @@
 #include "session/SessionReplay.h"
 
 #ifdef QUORVANE_HAS_WINDOW
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/WindowedFrontEnd.h"
 #endif
 
@@ -42,11 +43,18 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "quorvane-data";
 }
 
+// The last error written, for the box a windowed game shows when it stops before play.
+std::string& LastError() {
+    static std::string last;
+    return last;
+}
+
 // Messages carry names and values from content, stores and the command line: escaped, long tokens
 // cut, and written whole (a NUL inside does not end them).
 void PrintError(std::string_view prefix, std::string_view text) {
     const std::string line = std::string(prefix) + engine::PrintableText::Of(text, /*keepNewlines=*/true) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+    LastError() = line;
 }
 
 std::string ContentErrorText(const engine::ContentError& e) {
@@ -169,6 +177,7 @@ int GameApp::RunWindowed() {
 #ifdef QUORVANE_HAS_WINDOW
     platform::WindowOptions window;
     window.gles = _options.gles;
+    window.fullscreen = _options.fullscreen;
     window.screenshotPath = _options.screenshotPath;
     // --seconds counts game time, which the window does not keep: the game says when it is over.
     if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };
@@ -180,7 +189,7 @@ int GameApp::RunWindowed() {
     platform::WindowedFrontEnd frontEnd;
     std::string error;
     if (!frontEnd.Open(window, error)) {
-        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+        PrintError("quorvane: ", error);
         return 5;
     }
     WindowView view(frontEnd);
@@ -204,9 +213,15 @@ int GameApp::Replay() {
 }
 
 int GameApp::Run() {
+    LastError().clear();
     const int code = RunToTheEnd();
     const bool written = code != 0 || OutputsWritten();
     const bool saved = ChangesSaved();
+#ifdef QUORVANE_HAS_WINDOW
+    // Started from the desktop's menu, a player has no terminal to read stderr on.
+    const bool window = !_options.headless && !_options.checkContent && _options.replayPath.empty();
+    if (code != 0 && window && !LastError().empty()) platform::SdlMessageBox::ShowError("Quorvane cannot start", LastError());
+#endif
     return code == 0 && !(written && saved) ? 4 : code;
 }
 

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     Quorvane::App::AppOptions options;
     CLI::App cli{"Quorvane: a one-tap endless-climbing arcade game"};
+    cli.set_version_flag("--version", "quorvane " QUORVANE_VERSION, "Print the version and exit");
     cli.add_flag("--headless", options.headless, "No window, no audio device: fixed frames as fast as possible");
     cli.add_option("--seed", options.seed, "Seed of the global random generator (default: from the clock)");
     using Quorvane::App::OptionChecks;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Where the profile store and the analytics log live");
     cli.add_option("--content", options.contentDir, "Content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", options.screenshotPath, "Write the last frame as PNG");
+    cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 or Alt+Enter switches)");
     cli.add_flag("--gles", options.gles, "Draw through an OpenGL ES 3 context (the phone's and browser's shaders)");
     cli.add_flag("--check-content", options.checkContent, "Check the content and exit");
     cli.add_flag("--showcase", options.showcase, "Show the tower and your character under a camera you swing with the pointer");

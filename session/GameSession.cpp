@@ -33,6 +33,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenery/Showcase.h"
 #include "session/IGameView.h"
+#include "session/KeyBindings.h"
 #include "session/SessionRecorder.h"
 
 namespace Quorvane::Session {
@@ -301,8 +302,10 @@ bool GameSession::ClickNow(std::string_view objectName) {
 }
 
 bool GameSession::KeyNow(std::string_view keyName) {
-    if (keyName == "space" || keyName == "up") return ClickNow(TapAreaName);
-    if (keyName == "escape") return ClickNow("SettingButton");
+    if (_paused || !_ui) return false;
+    // Each name a key may press is tried quietly: one out of reach is the normal case, not a fault.
+    for (std::string_view target : KeyBindings::TargetsOf(keyName))
+        if (_ui->ClickObject(target, /*explainRefusal=*/false)) return true;
     return false;
 }
 

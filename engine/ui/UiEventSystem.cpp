@@ -170,7 +170,7 @@ std::string UiEventSystem::WhyNotClickable(GameObject& go, Vector2& centre, Game
     return {};
 }
 
-bool UiEventSystem::ClickObject(std::string_view name) {
+bool UiEventSystem::ClickObject(std::string_view name, bool explainRefusal) {
     // Several objects may share a name (a close button on each popup): the first shown one that can
     // take the click gets it, and a refusal explains the first candidate.
     std::string firstReason;
@@ -193,7 +193,7 @@ bool UiEventSystem::ClickObject(std::string_view name) {
         }
         if (firstReason.empty() || firstReason == "it is not shown") firstReason = std::move(why);
     }
-    Log::Warning(fmt::format("click {} refused: {}", name, any ? firstReason : "there is no object of that name"));
+    if (explainRefusal) Log::Warning(fmt::format("click {} refused: {}", name, any ? firstReason : "there is no object of that name"));
     return false;
 }
 

@@ -45,7 +45,8 @@ public:
     // For input scripts: clicks the centre of the named object's rectangle when it is shown and
     // interactable and nothing covers that point; otherwise writes a warning saying why and clicks
     // nothing. The object must handle the click or the press itself (a button, the tap area).
-    bool ClickObject(std::string_view name);
+    // Without `explainRefusal` a refusal is silent: for trying one name after another.
+    bool ClickObject(std::string_view name, bool explainRefusal = true);
 
     // The element that would catch a press at the point, or nullptr.
     GameObject* Raycast(Vector2 position);

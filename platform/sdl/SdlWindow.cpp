@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "platform/sdl/WindowFit.h"
 
 namespace platform {
 
@@ -39,6 +40,38 @@ void KeyName(SDL_Keycode key, char* out, std::size_t size) {
 }
 
 int ButtonIndex(Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : -1; }
+
+// A controller's buttons as the keys that do the same; empty for one that does nothing.
+const char* ControllerKey(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "space";
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: return "escape";
+    case SDL_CONTROLLER_BUTTON_START: return "pause";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
+    default: return "";
+    }
+}
+
+// The display the player is looking at when the game starts: the one under the pointer.
+int DisplayUnderPointer() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    const SDL_Point p{x, y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&p, &r)) return i;
+    }
+    return 0;
+}
+
+WindowFit::Rect UsableArea(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) SDL_GetDisplayBounds(display, &r);
+    return {r.x, r.y, r.w, r.h};
+}
 } // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
@@ -73,8 +106,70 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     }
     _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    ShowFitted(options.width <= 0 || options.height <= 0);
     if (options.fullscreen) ToggleFullscreen();
+    // Controllers are a bonus: the game plays without them.
+    _controllersInitialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_controllersInitialised) engine::Log::Warning(std::string("no game controllers: ") + SDL_GetError());
     return true;
+}
+
+void SdlWindow::ShowFitted(bool fit) {
+    if (!fit) {
+        // A size asked for (a test's, a screenshot's) is kept, however small.
+        SDL_ShowWindow(_window);
+        return;
+    }
+    const int display = DisplayUnderPointer();
+    WindowFit::Rect r = WindowFit::Fit(UsableArea(display), {});
+    SDL_SetWindowSize(_window, r.width, r.height);
+    SDL_SetWindowPosition(_window, r.x, r.y);
+    SDL_SetWindowMinimumSize(_window, WindowFit::MinimumWidth, WindowFit::MinimumHeight);
+    SDL_ShowWindow(_window);
+    // The frame is known once the window manager has framed the window, that is after the show.
+    WindowFit::Borders b;
+    if (SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;
+    r = WindowFit::Fit(UsableArea(display), b);
+    SDL_SetWindowSize(_window, r.width, r.height);
+    SDL_SetWindowPosition(_window, r.x, r.y);
+}
+
+void SdlWindow::Bounds(int& x, int& y, int& width, int& height) const {
+    x = y = width = height = 0;
+    if (!_window) return;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &width, &height);
+}
+
+void SdlWindow::UsableBounds(int& x, int& y, int& width, int& height) const {
+    x = y = width = height = 0;
+    if (!_window) return;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    const WindowFit::Rect r = UsableArea(display < 0 ? 0 : display);
+    x = r.x;
+    y = r.y;
+    width = r.width;
+    height = r.height;
+}
+
+void SdlWindow::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        engine::Log::Warning(std::string("a game controller would not open: ") + SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(pad);
+    engine::Log::Info(std::string("game controller: ") + (name ? name : "(no name)"));
+    _controllers.push_back(pad);
+}
+
+void SdlWindow::CloseControllers() {
+    for (void* pad : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    _controllers.clear();
+    if (_controllersInitialised) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    _controllersInitialised = false;
 }
 
 bool SdlWindow::CreateWindowAndContext(const WindowOptions& options, bool gles, std::string& error) {
@@ -87,9 +182,12 @@ bool SdlWindow::CreateWindowAndContext(const WindowOptions& options, bool gles, 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    // Hidden until it has its place: a window shown at one size and then moved flickers.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    const bool fit = options.width <= 0 || options.height <= 0;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               fit ? WindowFit::MinimumWidth : options.width, fit ? WindowFit::MinimumHeight : options.height,
+                               flags);
     if (!_window) {
         error = SDL_GetError();
         return false;
@@ -107,6 +205,7 @@ bool SdlWindow::CreateWindowAndContext(const WindowOptions& options, bool gles, 
 }
 
 void SdlWindow::Close() {
+    CloseControllers();
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     _context = nullptr;
     if (_window) SDL_DestroyWindow(_window);
@@ -145,11 +244,16 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
         // A window nobody can see is an app in the background, as a phone's system sends it there.
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            // Hidden, the window is away whatever has the focus; shown again it is back, also where
+            // no window manager hands the focus back (X without one gives it to nobody).
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: _hidden = true; break;
+            case SDL_WINDOWEVENT_HIDDEN: _hidden = true; _unfocused = false; break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: _hidden = false; break;
+            case SDL_WINDOWEVENT_MAXIMIZED: _hidden = false; _unfocused = false; break;
+            // Another window has the keyboard: the player is looking there.
+            case SDL_WINDOWEVENT_FOCUS_LOST: _unfocused = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: _unfocused = false; break;
             default: break;
             }
             break;
@@ -171,6 +275,22 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
             if (name[0]) input.PushKey(name);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = _controllers.begin(); it != _controllers.end(); ++it) {
+                auto* pad = static_cast<SDL_GameController*>(*it);
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad);
+                    _controllers.erase(it);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const char* key = ControllerKey(e.cbutton.button); *key) input.PushKey(key);
+            break;
         case SDL_MOUSEMOTION: {
             float x, y;
             ToCanvas(e.motion.x, e.motion.y, x, y);
@@ -185,6 +305,9 @@ bool SdlWindow::PumpEvents(engine::Input& input) {
             ToCanvas(e.button.x, e.button.y, x, y);
             auto i = static_cast<std::size_t>(b);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
+                // A click in the window is the player back, as a window manager would give it the
+                // focus for; one without a window manager gives it none.
+                _unfocused = false;
                 _down[i] = true;
                 _downX[i] = static_cast<float>(e.button.x);
                 _downY[i] = static_cast<float>(e.button.y);

@@ -10,8 +10,10 @@ class Input;
 namespace platform {
 
 struct WindowOptions {
-    int width = 720;
-    int height = 1280;
+    // The client area in window points; 0 by 0 fits the window to the display it opens on
+    // (WindowFit), which a player's window does.
+    int width = 0;
+    int height = 0;
     std::string title = "Quorvane";
     bool fullscreen = false;
     bool vsync = true;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/render/ICanvas2D.h"
 #include "engine/scene/Scene.h"
 
 namespace platform {
@@ -82,6 +83,24 @@ void WindowedFrontEnd::DrawFrame(const engine::Scene& scene, const std::function
     }
 }
 
+void WindowedFrontEnd::DrawPaused() {
+    int w = 0, h = 0;
+    _window.DrawableSize(w, h);
+    _renderer->RenderScene(*_drawn, w, h);
+    _renderer->BeginOverlay();
+    engine::ICanvas2D& canvas = _renderer->canvas();
+    if (_drawnOverlay && *_drawnOverlay) (*_drawnOverlay)(canvas);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    canvas.FillRoundedRect({0, 0, fw, fh}, 0, engine::Color(0.02f, 0.03f, 0.08f, 0.45f));
+    // Two bars, the sign every player reads as "paused", and no word to translate.
+    const float unit = std::min(fw / 720.0f, fh / 1280.0f);
+    const float barWidth = 34 * unit, barHeight = 120 * unit, gap = 30 * unit;
+    const engine::Color white(1, 1, 1, 0.92f);
+    canvas.FillRoundedRect({fw * 0.5f - gap * 0.5f - barWidth, fh * 0.5f - barHeight * 0.5f, barWidth, barHeight}, 8 * unit, white);
+    canvas.FillRoundedRect({fw * 0.5f + gap * 0.5f, fh * 0.5f - barHeight * 0.5f, barWidth, barHeight}, 8 * unit, white);
+    _renderer->EndOverlay();
+}
+
 bool WindowedFrontEnd::SaveScreenshot() {
     std::string error;
     if (_renderer->SaveScreenshot(_options.screenshotPath, error)) return true;
@@ -137,8 +156,11 @@ int WindowedFrontEnd::RunFrames(const std::function<void(double seconds, bool in
         elapsed += dt;
         ++frameNumber;
         _framesRun = frameNumber;
-        // Away, the session drew nothing: there is nothing new to show.
-        if (!background) _window.Present();
+        // Away, the session drew nothing: there is nothing new to show, but a window still in
+        // sight shows that the game waits.
+        const bool paintedPaused = background && _window.Visible() && _drawn;
+        if (paintedPaused) DrawPaused();
+        if (!background || paintedPaused) _window.Present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         _busySeconds += spent;
         if (_options.framePresented && !background) _options.framePresented(frameNumber, spent);

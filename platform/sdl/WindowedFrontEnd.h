@@ -51,6 +51,9 @@ public:
 
 private:
     void Draw(const engine::Scene& scene);
+    // In the background but in sight (another window has the focus): the game stands still, so
+    // the last frame is drawn again, dimmed under a pause sign, for a window that must repaint.
+    void DrawPaused();
     bool SaveScreenshot();
 
     WindowOptions _options;

@@ -29,6 +29,7 @@ SKIPPED = 77
 WIDTH, HEIGHT = 720, 1280
 # The start button's centre in a 720 x 1280 window, where a canvas unit is a pixel: the button is
 # 460 x 150 units, centred horizontally, 990 units down from the top (content/scene.json, "StartButton").
+# The window fits itself to the display at 9:16, where the layout scales evenly.
 START_BUTTON = (360, 990)
 GAME_SECONDS = 8
 # The GL drivers keep a few allocations to the end and are unloaded with their context, after which
@@ -44,15 +45,15 @@ def fail(message):
     sys.exit(1)
 
 
-def check_screenshot(path):
+def check_screenshot(path, window_size):
     if not os.path.exists(path):
         fail("no screenshot was written")
     try:
         width, height, rows = read_png(path)
     except ValueError as error:
         fail(str(error))
-    if (width, height) != (WIDTH, HEIGHT):
-        fail(f"the screenshot is {width} x {height}, not {WIDTH} x {HEIGHT}")
+    if (width, height) != window_size:
+        fail(f"the screenshot is {width} x {height}, not the window's {window_size[0]} x {window_size[1]}")
     # A blank frame (a cleared buffer, a failed read-back) has one colour or a handful; a frame of
     # the game has a tower, a sky gradient, text...
     colours = set()
@@ -107,6 +108,12 @@ def xdotool(*args, timeout=30):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
+def window_size(window):
+    """The client area of the window, width and height."""
+    values = dict(line.partition("=")[::2] for line in xdotool("getwindowgeometry", "--shell", window).splitlines())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
 def game_env(work):
     """The game's environment under Xvfb: sound to a file in `work`, the GL drivers preloaded."""
     env = dict(os.environ)
@@ -129,13 +136,14 @@ def missing_tool(extra=()):
     return None
 
 
-def run_under_xvfb(script, arguments, timeout):
-    """Runs `script` with `arguments` again inside a display of its own; its completed process."""
+def run_under_xvfb(script, arguments, timeout, screen=(WIDTH, HEIGHT)):
+    """Runs `script` with `arguments` again inside a display of its own, of `screen` pixels; its
+    completed process."""
     env = dict(os.environ)
     # A display of our own whatever the caller has.
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
-    return subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {WIDTH}x{HEIGHT}x24",
+    return subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {screen[0]}x{screen[1]}x24",
                            sys.executable, os.path.abspath(script)] + arguments, env=env, timeout=timeout)
 
 
@@ -152,7 +160,10 @@ def inside_x(game, work, gles):
             # The window maps before the scene is built; a click queued then is taken in the first
             # frame, but give the load screen a moment to be there, as a player would see it.
             time.sleep(1.5)
-            x, y = START_BUTTON
+            width, height = window_size(window)
+            with open(os.path.join(work, "window-size"), "w", encoding="utf-8") as f:
+                f.write(f"{width} {height}\n")
+            x, y = round(START_BUTTON[0] * width / WIDTH), round(START_BUTTON[1] * height / HEIGHT)
             xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
             # Later presses land on the tap area once the run is on: the character jumps.
             time.sleep(2.5)
@@ -205,7 +216,9 @@ def main():
         if f", {context}" not in log:
             fail(f"the game did not draw through {context}")
         taps = check_trace(os.path.join(work, "trace.jsonl"))
-        colours = check_screenshot(os.path.join(work, "last-frame.png"))
+        with open(os.path.join(work, "window-size"), encoding="utf-8") as f:
+            size = tuple(int(v) for v in f.read().split())
+        colours = check_screenshot(os.path.join(work, "last-frame.png"), size)
         loud, peak = check_audio(os.path.join(work, "audio.raw"))
         print(f"ok ({context}): the click started a run ({taps} taps after it), the last frame has {colours} colours in a "
               f"sample, {loud} audio samples above the noise floor (peak {peak})")
