@@ -1,0 +1,33 @@
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iNormal0;
+layout(location = 7) in vec4 iNormal1;
+layout(location = 8) in vec4 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmissive;
+layout(location = 11) in vec4 iUvRect;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out highp vec2 vUv;
+out vec4 vColor;
+out vec3 vEmissive;
+out vec4 vShadow;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vec3 n = normalize(vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal), dot(iNormal2.xyz, aNormal)));
+    vWorld = world;
+    vNormal = n;
+    vUv = iUvRect.xy + aUv * iUvRect.zw;
+    vColor = iColor;
+    vEmissive = iEmissive.rgb;
+    vShadow = uLightViewProjection * vec4(world + n * uNormalBias, 1.0);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
