@@ -32,19 +32,21 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     RendererAssets assets;
-    // The painters, the picture files and the font are independent of one another.
-    std::vector<SpriteImage> parts[4];
+    // The painters, the picture files and the font are independent of one another. The characters'
+    // pictures wait for the files: only those the content lacks (or could not read) are painted.
+    enum Part { Builtin, Icons, Content, Characters, PartCount };
+    std::vector<SpriteImage> parts[PartCount];
     bool fontBaked = false;
-    ParallelFor(5, [&](std::size_t i) {
+    ParallelFor(4, [&](std::size_t i) {
         switch (i) {
-        case 0: PaintBuiltinSprites(parts[0]); break;
-        case 1: PaintUiIcons(parts[1]); break;
-        case 2: PaintCharacterArt(parts[2]); break;
-        case 3:
+        case 0: PaintBuiltinSprites(parts[Builtin]); break;
+        case 1: PaintUiIcons(parts[Icons]); break;
+        case 2:
             if (!options.contentDirectory.empty()) {
-                GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", parts[3]);
-                GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", parts[3]);
+                GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", parts[Content]);
+                GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", parts[Content]);
             }
+            PaintCharacterArt(parts[Characters], parts[Content]);
             break;
         default: fontBaked = GlText::Bake(FontPath(options), assets.font, assets.error); break;
         }
@@ -52,8 +54,8 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     if (!fontBaked) return assets;
     // In this order, so that content pictures replace built-in ones of the same name.
     std::vector<SpriteImage> images;
-    for (auto& part : parts)
-        for (SpriteImage& image : part) images.push_back(std::move(image));
+    for (Part part : {Builtin, Icons, Characters, Content})
+        for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
     assets.ok = GlSpriteAtlas::Pack(images, assets.atlas, assets.error);
     return assets;

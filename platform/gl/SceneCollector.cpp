@@ -92,7 +92,6 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     for (const engine::ParticleSystem* p : _particleSystems) _particles.Add(*p, _view, *spark, _sprites, stats);
     _particles.EndFrame();
     if (const SpriteRegion* puff = _atlas.Find("SoftCircle")) _poser.AddDust(_sprites, *puff, _view.right, _view.up);
-    _poser.EndFrame();
 }
 
 void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& a, ShadowPass& shadow,

@@ -1,7 +1,8 @@
 #pragma once
 
 // The renderer's shaders, from the files in platform/gl/shaders, built in by EmbedShaders.cmake. Each
-// is whole (its includes put in) and lacks only the version line, which GlShader chooses.
+// is whole (its includes put in) but for the version line, which GlShader chooses, and a vertex
+// shader's inputs, which VertexLayout.h declares.
 namespace platform::shaders {
 
 extern const char* const MeshVertex;

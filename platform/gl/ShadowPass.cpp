@@ -13,6 +13,7 @@
 #include "platform/gl/RenderStats.h"
 #include "platform/gl/ShaderSources.h"
 #include "platform/gl/SunSetup.h"
+#include "platform/gl/VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;
@@ -53,7 +54,7 @@ ShadowPass::~ShadowPass() {
 }
 
 bool ShadowPass::Initialize(bool gles, int size, std::string& error) {
-    if (!_shader.Build("shadow", gles, shaders::ShadowVertex, shaders::ShadowFragment, error)) return false;
+    if (!_shader.Build("shadow", gles, Declarations(MeshAttributes), shaders::ShadowVertex, shaders::ShadowFragment, error)) return false;
     _size = size;
     if (size <= 0) return true;
     const bool still = MakeMap(size, _stillTexture, _stillFbo);

@@ -8,6 +8,7 @@
 #include "platform/gl/RenderStats.h"
 #include "platform/gl/ShaderSources.h"
 #include "platform/gl/SunSetup.h"
+#include "platform/gl/VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;
@@ -22,7 +23,8 @@ SpritePass::~SpritePass() {
 }
 
 bool SpritePass::Initialize(bool gles, std::string& error) {
-    if (!_shader.Build("sprite", gles, shaders::SpriteVertex, shaders::SpriteFragment, error)) return false;
+    if (!_shader.Build("sprite", gles, Declarations(SpriteAttributes), shaders::SpriteVertex, shaders::SpriteFragment, error))
+        return false;
     // A unit quad (two triangles) and per-copy data.
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenVertexArrays(1, &_vao);
@@ -30,23 +32,14 @@ bool SpritePass::Initialize(bool gles, std::string& error) {
     glGenBuffers(1, &_quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    Enable(SpriteAttributes, false);
+    Point(SpriteAttributes, false, 0);
     _capacity = 4096;
     glGenBuffers(1, &_instanceBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * sizeof(SpriteInstance)), nullptr, GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteInstance));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    const struct { GLuint location; GLint size; std::size_t offset; } attributes[] = {
-        {1, 3, offsetof(SpriteInstance, center)}, {2, 3, offsetof(SpriteInstance, axisX)},
-        {3, 3, offsetof(SpriteInstance, axisY)},  {4, 4, offsetof(SpriteInstance, uvRect)},
-        {5, 4, offsetof(SpriteInstance, color)},  {6, 4, offsetof(SpriteInstance, params)}};
-    for (const auto& a : attributes) {
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, at(a.offset));
-        glVertexAttribDivisor(a.location, 1);
-    }
+    Enable(SpriteAttributes, true);
+    Point(SpriteAttributes, true, sizeof(SpriteInstance));
     glBindVertexArray(0);
     _upload.reserve(_capacity);
     _order.reserve(_capacity);

@@ -5,12 +5,13 @@
 #include "platform/gl/ShaderSources.h"
 #include "platform/gl/ShadowPass.h"
 #include "platform/gl/SunSetup.h"
+#include "platform/gl/VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;
 
 bool TowerPass::Initialize(bool gles, std::string& error) {
-    if (!_shader.Build("mesh", gles, shaders::MeshVertex, shaders::MeshFragment, error)) return false;
+    if (!_shader.Build("mesh", gles, Declarations(MeshAttributes), shaders::MeshVertex, shaders::MeshFragment, error)) return false;
     _shader.Use();
     glUniform1i(_shader.Uniform("uAtlas"), 0);
     glUniform1i(_shader.Uniform("uShadowMap"), 1);

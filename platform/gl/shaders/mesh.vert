@@ -1,15 +1,4 @@
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-layout(location = 6) in vec4 iNormal0;
-layout(location = 7) in vec4 iNormal1;
-layout(location = 8) in vec4 iNormal2;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iEmissive;
-layout(location = 11) in vec4 iUvRect;
+// Inputs: platform/gl/VertexLayout.h (MeshAttributes) declares them ahead of this text.
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform float uNormalBias;

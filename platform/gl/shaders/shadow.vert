@@ -1,8 +1,4 @@
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-layout(location = 10) in vec4 iEmissive;
+// Inputs: platform/gl/VertexLayout.h (MeshAttributes) declares them ahead of this text.
 uniform mat4 uLightViewProjection;
 uniform float uCasters;
 void main() {

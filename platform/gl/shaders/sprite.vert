@@ -1,10 +1,4 @@
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec3 iCenter;
-layout(location = 2) in vec3 iAxisX;
-layout(location = 3) in vec3 iAxisY;
-layout(location = 4) in vec4 iUv;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iParams;
+// Inputs: platform/gl/VertexLayout.h (SpriteAttributes) declares them ahead of this text.
 uniform mat4 uViewProjection;
 out highp vec2 vUv;
 out vec4 vColor;
