@@ -115,8 +115,9 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
 
     _targets.Bind(_width, _height);
     glDepthMask(GL_TRUE);
-    glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth alone: the sky, drawn last at the far plane, covers every pixel the meshes leave, and a
+    // colour clear of the whole frame costs a software rasterizer several milliseconds.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     if (!_meshes.empty()) {
         _counter.Begin(RenderPass::Tower);

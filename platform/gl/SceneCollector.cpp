@@ -128,7 +128,8 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
     const engine::Material& mat = mesh.material;
     StoreColor(inst.color, mat.baseColor);
     StoreColor(inst.emissive, mat.emissive);
-    inst.emissive[3] = shadow.Classify(mesh, a);
+    const Caster caster = shadow.Classify(mesh, a);
+    inst.emissive[3] = static_cast<float>(caster);
     const SpriteRegion* region = &_atlas.white();
     if (!mat.texture.empty()) {
         if (const SpriteRegion* r = _atlas.Find(mat.texture)) region = r;
@@ -139,7 +140,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
     inst.uvRect[1] = region->v1;
     inst.uvRect[2] = region->u1 - region->u0;
     inst.uvRect[3] = region->v0 - region->v1;
-    meshes.Add(mesh.shape, mirrored, inst);
+    meshes.Add(mesh.shape, mirrored, region != &_atlas.white(), caster, inst);
 }
 
 void SceneCollector::AddSprite(const engine::SpriteRenderer& s) {
