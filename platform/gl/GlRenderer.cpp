@@ -57,7 +57,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     for (Part part : {Builtin, Icons, Characters, Content})
         for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
-    assets.ok = GlSpriteAtlas::Pack(images, assets.atlas, assets.error);
+    assets.ok = GlSpriteAtlas::Pack(std::move(images), assets.atlas, assets.error);
     return assets;
 }
 
