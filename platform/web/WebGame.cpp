@@ -53,7 +53,7 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
         engine::Log::Info("drawing with " + _renderer.rendererName());
         if (options.audio) {
             std::string audioError;
-            if (_audio.Open(std::string(ContentFolder) + "/audio", audioError)) {
+            if (_audio.Open(SoundFolder, audioError)) {
                 engine::AudioBackend::Install(&_audio);
                 _audioInstalled = true;
             } else {
@@ -102,6 +102,10 @@ void WebGame::SetHidden(bool hidden) {
     if (_session) _session->SetInBackground(hidden);
 }
 
+void WebGame::SoundArrived(std::string_view fileName) { _audio.Arrived(fileName); }
+
+void WebGame::SoundsArrived() { _audio.AllArrived(); }
+
 void WebGame::Frame() {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = _lastSeconds < 0 ? 1.0 / 60.0 : std::clamp(now - _lastSeconds, 0.0, kLongestFrame);
@@ -113,6 +117,11 @@ void WebGame::Frame() {
     // What the page handed over since the last frame has been routed; the next frame's events
     // arrive from now on.
     engine::Input::Main().BeginFrame();
+    if (_frames == 0) WebPage::FirstFrameDrawn();
+    if (_audioInstalled) {
+        _audio.Update();
+        if (_frames == 0) WebPage::FetchSounds(SoundFolder);
+    }
     ++_frames;
 }
 
