@@ -146,6 +146,7 @@ private:
     GLuint _resolveFbo = 0, _resolveColor = 0;
     int _resolveWidth = 0, _resolveHeight = 0;
     bool _resolveInSteps = false;
+    bool _resolveChecked = false;  // the one-step resolve was seen to work (or not)
     int _samples = 0;
     int _targetWidth = 0, _targetHeight = 0;
     std::size_t _instanceCapacity = 0, _spriteCapacity = 0;
