@@ -26,6 +26,7 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.ogg': 'audio/ogg',
   '.txt': 'text/plain; charset=utf-8',
 };
 
@@ -87,8 +88,9 @@ export async function startServer({ root, port = 0, host = '127.0.0.1', log = ()
       headers['Vary'] = 'Accept-Encoding';
       for (const [encoding, suffix] of acceptedEncodings(request.headers['accept-encoding'])) {
         const packed = await regularFile(file + suffix);
-        // The build writes the copies with their file and removes stale ones (compress.mjs).
-        if (!packed) continue;
+        // The build writes each copy after its file (compress.mjs): a copy older than its file is
+        // from before the file changed, and the file itself goes out.
+        if (!packed || packed.mtimeMs < stat.mtimeMs) continue;
         headers['Content-Encoding'] = encoding;
         body = file + suffix;
         stat = packed;

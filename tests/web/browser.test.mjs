@@ -16,7 +16,7 @@
 // come when they come, so nothing here counts on how many arrive in a given time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -237,7 +237,8 @@ test('the browser game plays and keeps its profile', {
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
   // A copy of the site is served, so that the test can put a next build in its place.
   const servedDir = mkdtempSync(path.join(tmpdir(), 'quorvane-site-'));
-  cpSync(siteDir, servedDir, { recursive: true });
+  // With their times: the server tells a compressed copy made after its file from a stale one.
+  cpSync(siteDir, servedDir, { recursive: true, preserveTimestamps: true });
   let site = await startServer({ root: servedDir });
   const port = Number(new URL(site.url).port);
   const { browser, gpuFlags, renderer } = await launchWithWebGl2(chromium, userDataDir);
@@ -372,6 +373,13 @@ test('the browser game plays and keeps its profile', {
         assert.equal(Number(got.headers['content-length']), got.body.length);
         assert.ok(c.decode(got.body).equals(plain), `the ${c.encoding || 'plain'} copy is the program`);
       }
+      // A file changed after its copies were made goes out itself, never the stale copy.
+      const manifestFile = path.join(servedDir, 'manifest.webmanifest');
+      const later = new Date(Date.now() + 60000);
+      utimesSync(manifestFile, later, later);
+      const changed = await get('manifest.webmanifest', 'br, gzip');
+      assert.equal(changed.headers['content-encoding'], undefined, 'a stale copy went out');
+      assert.ok(changed.body.equals(readFileSync(manifestFile)));
       // Pictures and sounds are compressed already: they go as they are.
       const ogg = await get('audio/Music.ogg', 'br');
       assert.equal(ogg.headers['content-encoding'], undefined);
