@@ -47,7 +47,7 @@ else
 fi
 
 for file in bin/quorvane share/quorvane/content/scene.json share/quorvane/content/fonts/DejaVuSans-Bold.ttf \
-    share/quorvane/content/fonts/LICENSE share/quorvane/content/audio/Music.wav \
+    share/quorvane/content/fonts/LICENSE share/quorvane/content/audio/Music.ogg \
     share/applications/org.quorvane.game.desktop share/icons/hicolor/256x256/apps/quorvane.png; do
     [[ -f "$prefix/$file" ]] || fail "the package does not install $file"
 done
