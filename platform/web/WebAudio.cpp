@@ -95,11 +95,19 @@ WebAudio::WebAudio() = default;
 
 WebAudio::~WebAudio() { Close(); }
 
-bool WebAudio::Open(const std::string& soundDirectory, std::string& error) {
-    _soundDirectory = soundDirectory;
+void WebAudio::Open(const std::string& soundDirectory) { _soundDirectory = soundDirectory; }
+
+bool WebAudio::OpenDevice(std::string& error) {
+    if (_context) return true;
+    if (_deviceFailed) {
+        error = "no sound: the audio device failed to open";
+        return false;
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound: this browser has no Web Audio";
+        _early.clear();
+        _deviceFailed = true;
         return false;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -107,6 +115,8 @@ bool WebAudio::Open(const std::string& soundDirectory, std::string& error) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         error = "no sound: the audio context could not be made";
+        _early.clear();
+        _deviceFailed = true;
         return false;
     }
     _device = device;
@@ -117,10 +127,14 @@ bool WebAudio::Open(const std::string& soundDirectory, std::string& error) {
     if (!_soundDirectory.empty())
         for (const auto& entry : fs::directory_iterator(_soundDirectory, ec))
             if (entry.is_regular_file(ec)) Arrived(entry.path().filename().string());
+    std::map<int, Early> early;
+    early.swap(_early);
+    for (const auto& [id, e] : early) Play(id, e.clip, e.volume, e.mute, e.loop);
     return true;
 }
 
 void WebAudio::Close() {
+    _early.clear();
     if (!_context) return;
     for (auto& [id, voice] : _voices) {
         Halt(voice);
@@ -356,7 +370,10 @@ void WebAudio::Update() {
 }
 
 void WebAudio::Play(int sourceId, std::string_view name, float volume, bool mute, bool loop) {
-    if (!_context) return;
+    if (!_context) {
+        if (!_deviceFailed) _early[sourceId] = {std::string(name), volume, mute, loop};
+        return;
+    }
     bool missing = false;
     const Clip* clip = Find(name, missing);
     if (missing) return;
@@ -374,10 +391,12 @@ void WebAudio::Play(int sourceId, std::string_view name, float volume, bool mute
 }
 
 void WebAudio::Stop(int sourceId) {
+    _early.erase(sourceId);
     if (Voice* v = FindVoice(sourceId)) Halt(*v);
 }
 
 void WebAudio::SetVolume(int sourceId, float volume) {
+    if (auto e = _early.find(sourceId); e != _early.end()) e->second.volume = volume;
     if (Voice* v = FindVoice(sourceId)) {
         v->volume = volume;
         ApplyGain(*v);
@@ -385,6 +404,7 @@ void WebAudio::SetVolume(int sourceId, float volume) {
 }
 
 void WebAudio::SetMute(int sourceId, bool mute) {
+    if (auto e = _early.find(sourceId); e != _early.end()) e->second.mute = mute;
     if (Voice* v = FindVoice(sourceId)) {
         v->mute = mute;
         ApplyGain(*v);
@@ -392,6 +412,7 @@ void WebAudio::SetMute(int sourceId, bool mute) {
 }
 
 bool WebAudio::IsPlaying(int sourceId) const {
+    if (_early.count(sourceId)) return true;
     const Voice* v = FindVoice(sourceId);
     if (!v) return false;
     // Waiting for its file, it will play.

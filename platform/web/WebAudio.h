@@ -9,9 +9,9 @@
 
 namespace platform {
 
-// Sound through emscripten's OpenAL, which plays on the page's Web Audio context. Clips are the
-// sound folder's files named after them (OGG, WAV). The page fetches them after the game's first
-// frame (library_quorvane.js), so the first frame waits for none of them, and tells of each as it
+// Sound through emscripten's OpenAL, which plays on the page's Web Audio context, made after the
+// game's first frame (OpenDevice). Clips are the sound folder's files named after them (OGG, WAV).
+// The page fetches them after that first frame (library_quorvane.js), so the first frame waits for none of them, and tells of each as it
 // arrives (Arrived) and when all are in (AllArrived). A clip asked for before its file is in plays
 // once the file is there, if its source still wants it; one no file brings stays silent.
 //
@@ -33,8 +33,12 @@ public:
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
 
-    // False when the page has no audio at all; `error` says why.
-    bool Open(const std::string& soundDirectory, std::string& error);
+    // Takes sources' requests from now on; the sound device itself opens with OpenDevice, after
+    // the first frame (making the page's audio context is work the first frame need not wait for).
+    // What sources asked for before then is played once it is open.
+    void Open(const std::string& soundDirectory);
+    // False when the page has no audio at all; `error` says why. The game then plays silent.
+    bool OpenDevice(std::string& error);
     void Close();
     bool isOpen() const { return _context != nullptr; }
     // The file of a clip is in the sound folder now (named after the clip, .ogg or .wav).
@@ -59,6 +63,13 @@ private:
     struct Clip {
         unsigned buffer = 0;               // decoded, for a short clip
         std::vector<unsigned char> file;   // the Ogg file, for a streamed one
+    };
+    // A source's last request before the device was open.
+    struct Early {
+        std::string clip;
+        float volume = 1;
+        bool mute = false;
+        bool loop = false;
     };
     struct Voice {
         unsigned source = 0;
@@ -88,8 +99,10 @@ private:
     std::map<std::string, Clip, std::less<>> _clips;
     std::map<std::string, bool, std::less<>> _warned;
     bool _allArrived = false;
+    bool _deviceFailed = false;
     bool _paused = false;
     std::map<int, Voice> _voices;
+    std::map<int, Early> _early;
     unsigned long long _clock = 0;
 };
 

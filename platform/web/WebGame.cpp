@@ -43,7 +43,7 @@ WebGame::~WebGame() {
 
 bool WebGame::Boot(const WebOptions& options, std::string& error) {
     try {
-        // The window and the sound come first, so that sources playing on creation reach the device.
+        // The window and the sound backend come first, so that sources playing on creation reach it.
         if (!_canvas.Open(engine::Input::Main(), error)) return false;
         RendererOptions ro;
         ro.gles = true;
@@ -52,13 +52,11 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
         if (!_renderer.Initialize(&WebCanvas::GetProcAddress, ro, error)) return false;
         engine::Log::Info("drawing with " + _renderer.rendererName());
         if (options.audio) {
-            std::string audioError;
-            if (_audio.Open(SoundFolder, audioError)) {
-                engine::AudioBackend::Install(&_audio);
-                _audioInstalled = true;
-            } else {
-                engine::Log::Warning(audioError);  // the game is playable without sound
-            }
+            // The device opens after the first frame (Frame); until then the backend keeps what
+            // the sources ask for.
+            _audio.Open(SoundFolder);
+            engine::AudioBackend::Install(&_audio);
+            _audioInstalled = true;
         }
         _canvas.UpdateSize(_width, _height);
         engine::Canvas::SetScreenSize(_width, _height);
@@ -118,10 +116,12 @@ void WebGame::Frame() {
     // arrive from now on.
     engine::Input::Main().BeginFrame();
     if (_frames == 0) WebPage::FirstFrameDrawn();
-    if (_audioInstalled) {
-        _audio.Update();
-        if (_frames == 0) WebPage::FetchSounds(SoundFolder);
+    if (_audioInstalled && _frames == 0) {
+        std::string audioError;
+        if (_audio.OpenDevice(audioError)) WebPage::FetchSounds(SoundFolder);
+        else engine::Log::Warning(audioError);  // the game is playable without sound
     }
+    if (_audioInstalled) _audio.Update();
     ++_frames;
 }
 
