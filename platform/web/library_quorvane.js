@@ -158,7 +158,10 @@ mergeInto(LibraryManager.library, {
       }));
     }).catch(function(error) {
       console.warn('quorvane: no sounds (' + error.message + ')');
-    }).then(function() { done(); });
+    }).then(function() {
+      done();
+      if (Module['onSoundsFetched']) Module['onSoundsFetched']();
+    });
   },
 
   quorvane_web_ready: function() {

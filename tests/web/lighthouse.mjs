@@ -25,7 +25,6 @@ export const GOALS = {
 // Everything the page may reach is this machine (as in browser.test.mjs); Lighthouse's own
 // checks that would go to the network (its robots.txt look-up stays on our server) find nothing.
 const QUIET_FLAGS = [
-  '--headless=new',
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
@@ -82,7 +81,7 @@ export async function runLighthouse({ chromium, site }) {
         extends: 'lighthouse:default',
         settings: {
           onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
-          // The page is the game's: wait for its first frame before calling the load done.
+          // A loaded machine takes its time over the game's megabyte of WebAssembly.
           maxWaitForLoad: 90000,
         },
       });
