@@ -267,6 +267,20 @@ test('the browser game plays and keeps its profile', {
     // come before the advertisement is there, as on a slow machine.
     const ads = process.env.QUORVANE_WEB_ADS || 'latency=0.2,duration=1';
     const query = new URLSearchParams({ seed: '7', ads, 'time-server': site.url });
+    // Whether the page asks the browser to keep its storage (headless chromium may say no).
+    await page.evaluateOnNewDocument(() => {
+      window.quorvanePersistAsked = 0;
+      const storage = navigator.storage;
+      if (!storage || !storage.persist) return;
+      const persist = storage.persist.bind(storage);
+      const persisted = storage.persisted.bind(storage);
+      storage.persist = () => {
+        window.quorvanePersistAsked += 1;
+        return persist();
+      };
+      // Asked afresh, as on a first visit.
+      storage.persisted = () => persisted().then(() => false);
+    });
     await page.goto(`${site.url}?${query}`, { waitUntil: 'load' });
 
     await t.test('boots into a phone-shaped canvas that follows the window', async (t) => {
@@ -344,6 +358,8 @@ test('the browser game plays and keeps its profile', {
       }));
       assert.ok(head.description.length >= 50, `a description of the game: ${head.description}`);
       assert.doesNotMatch(head.viewport, /user-scalable|maximum-scale/, 'zoom is not locked');
+      // The coins live in the browser's storage: the page asks for it to be kept.
+      await page.waitForFunction(() => window.quorvanePersistAsked > 0, { timeout: 30000, polling: 50 });
     });
 
     await t.test('the server hands out the build\'s compressed copies to a browser that takes them', async () => {
