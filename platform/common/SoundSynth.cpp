@@ -323,6 +323,61 @@ std::vector<float> Music() {
     return s;
 }
 
+// The tune is mastered for a phone's speaker, where the game plays it at a tenth of the effects'
+// volume: the speaker gives nothing below a few hundred hertz, so the bass and the kick, which set
+// the peaks, are turned down under 160 Hz, and a limiter then lifts the rest by about 8 dB. Both
+// run around the loop twice, so their state at the loop point is that of a tune that has played
+// once already, and the loop keeps no seam.
+constexpr float kMusicLowCut = 0.7f;      // share of the lows taken away
+constexpr float kMusicLowCutoff = 160;    // Hz
+constexpr float kMusicDrive = 2.5f;       // gain into the limiter
+constexpr float kMusicCeiling = 0.89f;    // -1 dB: room for the encoder's overshoot
+constexpr float kLimiterLookahead = 0.005f, kLimiterRelease = 0.08f;  // seconds
+
+void CutLows(std::vector<float>& s) {
+    const float a = 1.0f - std::exp(-kTau * kMusicLowCutoff / kRate);
+    float low = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (float& v : s) {
+            low += a * (v - low);
+            if (pass == 1) v -= kMusicLowCut * low;
+        }
+}
+
+// A look-ahead limiter on a loop: every sample's gain is at most what the loudest sample within
+// the look-ahead allows, reached by a ramp over the look-ahead and let go slowly.
+void LimitLoop(std::vector<float>& s, float drive, float ceiling) {
+    const std::size_t n = s.size(), look = Samples(kLimiterLookahead);
+    if (n <= look) return;
+    std::vector<float> allowed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = std::fabs(s[i]) * drive;
+        allowed[i] = v > ceiling ? ceiling / v : 1.0f;
+    }
+    // The least gain allowed from here to the end of the look-ahead.
+    std::vector<float> ahead(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float least = 1;
+        for (std::size_t k = 0; k <= look; ++k) least = std::min(least, allowed[(i + k) % n]);
+        ahead[i] = least;
+    }
+    const float release = std::exp(-1.0f / (kLimiterRelease * kRate));
+    float envelope = 1;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < n; ++i) {
+            envelope = ahead[i] < envelope ? ahead[i] : ahead[i] + (envelope - ahead[i]) * release;
+            ahead[i] = envelope;
+        }
+    // The mean over the look-ahead behind each sample: a ramp that is never above what a peak
+    // inside the window allows.
+    double sum = 0;
+    for (std::size_t k = 0; k <= look; ++k) sum += ahead[(n - k) % n];
+    for (std::size_t i = 0; i < n; ++i) {
+        s[i] *= drive * static_cast<float>(sum / static_cast<double>(look + 1));
+        sum += ahead[(i + 1) % n] - ahead[(i + n - look) % n];
+    }
+}
+
 } // namespace
 
 const std::vector<std::string_view>& SoundSynth::Names() {
@@ -348,7 +403,9 @@ std::vector<float> SoundSynth::Synthesize(std::string_view name) {
     else if (name == "PortalWind") s = PortalWind(), peak = 0.5f;
     else if (name == "Music") {
         s = Music();
-        Normalize(s, 0.85f);
+        CutLows(s);
+        Normalize(s, kMusicCeiling);
+        LimitLoop(s, kMusicDrive, kMusicCeiling);
         return s;  // a loop: no fade at its end
     } else
         return s;

@@ -65,7 +65,11 @@ void FrameTargets::Resolve() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         // GL ES resolves only between identical formats, and the window's may lack alpha or differ
-        // otherwise: then go through a plain buffer of our own, whose copy may convert.
+        // otherwise: then go through a plain buffer of our own, whose copy may convert. Asked on
+        // the first frame only: an error query waits for the GPU to finish all it was given, and
+        // in a browser that held the page's main thread for the whole frame's drawing, every frame.
+        if (_resolveChecked) return;
+        _resolveChecked = true;
         if (glGetError() == GL_NO_ERROR) return;
         _resolveInSteps = true;
         engine::Log::Info("resolving multisampling in two steps");

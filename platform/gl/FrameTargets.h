@@ -29,6 +29,7 @@ private:
     GLuint _resolveFbo = 0, _resolveColor = 0;
     int _resolveWidth = 0, _resolveHeight = 0;
     bool _resolveInSteps = false;
+    bool _resolveChecked = false;  // the one-step resolve was seen to work (or not)
 };
 
 } // namespace platform

@@ -45,37 +45,106 @@ bool SdlAudio::Open(const std::string& soundDirectory, std::string& error) {
     if (_driver == "dummy" && !fellBack) engine::Log::Info("no sound device; sound goes to the dummy driver");
     _open = true;
     Mix_AllocateChannels(ChannelCount);
-    Mix_ReserveChannels(1);  // the tune's
     _channelOwner.assign(ChannelCount, 0);
     _channelVolume.assign(ChannelCount, 0);
     _channelChunk.assign(ChannelCount, nullptr);
     _mixGain = 1;
-
-    // The sounds are files of the content (tools/bake_sounds made the first ones), named after
-    // their clips.
-    if (soundDirectory.empty()) return true;
-    if (!std::filesystem::is_directory(soundDirectory, ec)) {
-        engine::Log::Warning("no sounds: " + soundDirectory + " is not a folder");
-        return true;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(soundDirectory, ec)) {
-        auto ext = entry.path().extension().string();
-        if (ext != ".wav" && ext != ".ogg") continue;
-        Mix_Chunk* chunk = Mix_LoadWAV(entry.path().string().c_str());
-        if (!chunk) {
-            engine::Log::Warning("sound " + entry.path().string() + " cannot be loaded: " + Mix_GetError());
-            continue;
-        }
-        _peaks[chunk] = PeakOf(chunk);
-        std::string name = entry.path().stem().string();
-        // A WAV and an OGG of one name: the first found plays, the other is dropped.
-        if (!_clips.emplace(name, chunk).second) {
-            engine::Log::Warning("sound " + entry.path().string() + " left out: another file is named " + name);
-            _peaks.erase(chunk);
-            Mix_FreeChunk(chunk);
-        }
-    }
+    _soundDirectory = soundDirectory;
     return true;
+}
+
+void SdlAudio::StartLoading() {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    if (!_open || _loadStarted) return;
+    _loadStarted = true;
+    _loader = std::thread([this] { LoadFolder(); });
+}
+
+void SdlAudio::LoadNow() {
+    StartLoading();
+    if (_loader.joinable()) _loader.join();
+    FlushWarnings();
+}
+
+void SdlAudio::Warn(std::string message) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    if (std::this_thread::get_id() == _loader.get_id()) _loadWarnings.push_back(std::move(message));
+    else engine::Log::Warning(message);
+}
+
+void SdlAudio::FlushWarnings() {
+    std::vector<std::string> warnings;
+    {
+        std::lock_guard<std::recursive_mutex> hold(_lock);
+        warnings.swap(_loadWarnings);
+    }
+    for (const std::string& w : warnings) engine::Log::Warning(w);
+}
+
+void SdlAudio::LoadFolder() {
+    // The sounds are files of the content (tools/bake_sounds made the first ones), named after
+    // their clips. Nothing here holds the lock but the hand-over of each clip.
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    if (!_soundDirectory.empty()) {
+        if (!std::filesystem::is_directory(_soundDirectory, ec)) {
+            Warn("no sounds: " + _soundDirectory + " is not a folder");
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(_soundDirectory, ec)) {
+                const auto ext = entry.path().extension().string();
+                if (ext == ".wav" || ext == ".ogg") files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        LoadedClip clip;
+        const std::string file = path.string();
+        if (Mix_Music* music = Mix_LoadMUS(file.c_str())) {
+            if (Mix_MusicDuration(music) > StreamAboveSeconds) clip.music = music;
+            else Mix_FreeMusic(music);
+        }
+        if (!clip.music) {
+            clip.chunk = Mix_LoadWAV(file.c_str());
+            if (!clip.chunk) {
+                Warn("sound " + file + " cannot be loaded: " + Mix_GetError());
+                continue;
+            }
+        }
+        Adopt(path.stem().string(), clip);
+    }
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    _loaded = true;
+    for (auto& [id, source] : _sources)
+        if (!source.pending.empty()) {
+            Warn("no sound named '" + source.pending + "'");
+            source.pending.clear();
+        }
+}
+
+void SdlAudio::Adopt(const std::string& name, LoadedClip clip) {
+    const float peak = clip.chunk ? PeakOf(clip.chunk) : 1.0f;
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    // A WAV and an OGG of one name: the first found plays, the other is dropped.
+    if (_clips.count(name) || _streams.count(name)) {
+        Warn("sound of " + name + " left out: another file is named " + name);
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (clip.music) Mix_FreeMusic(clip.music);
+        return;
+    }
+    if (clip.chunk) {
+        _clips.emplace(name, clip.chunk);
+        _peaks[clip.chunk] = peak;
+    } else {
+        _streams.emplace(name, clip.music);
+    }
+    std::vector<int> waiting;
+    for (const auto& [id, source] : _sources)
+        if (source.pending == name) waiting.push_back(id);
+    for (int id : waiting) {
+        const SourceChannel source = _sources[id];
+        PlayLocked(id, name, source.volume, source.mute, source.loop);
+    }
 }
 
 float SdlAudio::PeakOf(const Mix_Chunk* chunk) const {
@@ -102,20 +171,31 @@ void SdlAudio::Limit() {
         auto peak = _peaks.find(chunk);
         sum += (peak == _peaks.end() ? 1.0f : peak->second) * _channelVolume[static_cast<std::size_t>(c)];
     }
+    // The tune's peak is not measured (it is never decoded whole): it counts as full scale.
+    if (_musicOwner != 0 && Mix_PlayingMusic()) sum += _musicStreamVolume;
     const float gain = sum > MixCeiling ? MixCeiling / sum : 1.0f;
     if (gain == _mixGain) return;
     _mixGain = gain;
+    ApplyMusicVolume();
     for (int c = 0; c < ChannelCount; ++c)
         Mix_Volume(c, static_cast<int>(std::floor(_channelVolume[static_cast<std::size_t>(c)] * _mixGain * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::Close() {
+    if (_loader.joinable()) _loader.join();
+    FlushWarnings();
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     if (!_open) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [name, chunk] : _clips) Mix_FreeChunk(chunk);
+    for (auto& [name, music] : _streams) Mix_FreeMusic(music);
     _clips.clear();
+    _streams.clear();
     _peaks.clear();
     _sources.clear();
+    _musicOwner = 0;
+    _loadStarted = _loaded = false;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _open = false;
@@ -126,7 +206,36 @@ Mix_Chunk* SdlAudio::Clip(std::string_view name) const {
     return it == _clips.end() ? nullptr : it->second;
 }
 
-bool SdlAudio::HasClip(std::string_view name) const { return Clip(name) != nullptr; }
+Mix_Music* SdlAudio::Music(std::string_view name) const {
+    auto it = _streams.find(name);
+    return it == _streams.end() ? nullptr : it->second;
+}
+
+bool SdlAudio::HasClip(std::string_view name) const {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    return Clip(name) != nullptr || Music(name) != nullptr;
+}
+
+void SdlAudio::ApplyMusicVolume() {
+    Mix_VolumeMusic(static_cast<int>(std::floor(_musicStreamVolume * _mixGain * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::StartMusic(int sourceId, Mix_Music* music, bool loop) {
+    // One music stream: whoever had it stops.
+    if (_musicOwner != 0 && _musicOwner != sourceId) {
+        auto it = _sources.find(_musicOwner);
+        if (it != _sources.end() && it->second.channel == kMusicStream) it->second.channel = -1;
+    }
+    SDL_LockAudio();
+    if (Mix_PlayMusic(music, loop ? -1 : 0) == 0) {
+        _musicOwner = sourceId;
+        if (_paused) Mix_PauseMusic();
+    } else {
+        Warn(std::string("the tune cannot play: ") + Mix_GetError());
+        _musicOwner = 0;
+    }
+    SDL_UnlockAudio();
+}
 
 void SdlAudio::ApplyVolume(int channel, float volume, bool mute) {
     const float asked = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -136,6 +245,7 @@ void SdlAudio::ApplyVolume(int channel, float volume, bool mute) {
 }
 
 void SdlAudio::PlayEffect(std::string_view name) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     if (!_open) return;
     Mix_Chunk* chunk = Clip(name);
     if (!chunk) return;
@@ -150,43 +260,57 @@ void SdlAudio::PlayEffect(std::string_view name) {
     SDL_UnlockAudio();
 }
 
+// The front end's own tune plays as a source of its own.
+constexpr int kFrontEndTune = -1;
+
 void SdlAudio::PlayMusic(bool play) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     if (!_open) return;
     if (!play) {
-        Mix_HaltChannel(MusicChannel);
+        StopLocked(kFrontEndTune);
         return;
     }
-    if (Mix_Playing(MusicChannel)) return;
-    if (Mix_Chunk* chunk = Clip("Music")) {
-        SDL_LockAudio();
-        Mix_PlayChannel(MusicChannel, chunk, -1);
-        ApplyVolume(MusicChannel, _musicVolume, _musicMuted);
-        Started(MusicChannel, chunk);
-        SDL_UnlockAudio();
-    }
+    if (IsPlaying(kFrontEndTune)) return;
+    PlayLocked(kFrontEndTune, "Music", _musicVolume, _musicMuted, true);
 }
 
 void SdlAudio::SetMusicMuted(bool muted) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     _musicMuted = muted;
-    if (!_open) return;
-    ApplyVolume(MusicChannel, _musicVolume, _musicMuted);
-    Limit();
+    SetMute(kFrontEndTune, muted);
 }
 
 void SdlAudio::SetEffectsMuted(bool muted) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     _effectsMuted = muted;
     if (!_open) return;
-    for (int c = 1; c < ChannelCount; ++c)
+    for (int c = 0; c < ChannelCount; ++c)
         if (_channelOwner[static_cast<std::size_t>(c)] == 0) ApplyVolume(c, 1, muted);
     Limit();
 }
 
 void SdlAudio::Play(int sourceId, std::string_view clip, float volume, bool mute, bool loop) {
+    FlushWarnings();
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     if (!_open) return;
-    Stop(sourceId);
+    PlayLocked(sourceId, clip, volume, mute, loop);
+}
+
+void SdlAudio::PlayLocked(int sourceId, std::string_view clip, float volume, bool mute, bool loop) {
+    StopLocked(sourceId);
+    if (Mix_Music* music = Music(clip)) {
+        _sources[sourceId] = {kMusicStream, volume, mute, loop, {}};
+        _musicStreamVolume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+        ApplyMusicVolume();
+        StartMusic(sourceId, music, loop);
+        Limit();
+        return;
+    }
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) {
-        engine::Log::Warning("no sound named '" + std::string(clip) + "'");
+        // Still on its way from the disk: it starts when it lands.
+        if (!_loaded) _sources[sourceId] = {-1, volume, mute, loop, std::string(clip)};
+        else Warn("no sound named '" + std::string(clip) + "'");
         return;
     }
     SDL_LockAudio();
@@ -196,7 +320,7 @@ void SdlAudio::Play(int sourceId, std::string_view clip, float volume, bool mute
         for (auto& [id, s] : _sources)
             if (s.channel == channel) s.channel = -1;
         _channelOwner[static_cast<std::size_t>(channel)] = sourceId;
-        _sources[sourceId] = {channel, volume, mute};
+        _sources[sourceId] = {channel, volume, mute, loop, {}};
         ApplyVolume(channel, volume, mute);
         Started(channel, chunk);
     }
@@ -204,10 +328,18 @@ void SdlAudio::Play(int sourceId, std::string_view clip, float volume, bool mute
 }
 
 void SdlAudio::Stop(int sourceId) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
+    StopLocked(sourceId);
+}
+
+void SdlAudio::StopLocked(int sourceId) {
     auto it = _sources.find(sourceId);
     if (it == _sources.end()) return;
     int channel = it->second.channel;
-    if (_open && channel >= 0 && _channelOwner[static_cast<std::size_t>(channel)] == sourceId) {
+    if (_open && channel == kMusicStream && _musicOwner == sourceId) {
+        Mix_HaltMusic();
+        _musicOwner = 0;
+    } else if (_open && channel >= 0 && _channelOwner[static_cast<std::size_t>(channel)] == sourceId) {
         Mix_HaltChannel(channel);
         _channelOwner[static_cast<std::size_t>(channel)] = 0;
     }
@@ -215,37 +347,56 @@ void SdlAudio::Stop(int sourceId) {
 }
 
 void SdlAudio::SetVolume(int sourceId, float volume) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     auto it = _sources.find(sourceId);
     if (it == _sources.end()) return;
     it->second.volume = volume;
-    if (_open && it->second.channel >= 0) {
-        ApplyVolume(it->second.channel, volume, it->second.mute);
-        Limit();
-    }
+    Reapply(it->second, sourceId);
 }
 
 void SdlAudio::SetMute(int sourceId, bool mute) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     auto it = _sources.find(sourceId);
     if (it == _sources.end()) return;
     it->second.mute = mute;
-    if (_open && it->second.channel >= 0) {
-        ApplyVolume(it->second.channel, it->second.volume, mute);
+    Reapply(it->second, sourceId);
+}
+
+void SdlAudio::Reapply(const SourceChannel& source, int sourceId) {
+    if (!_open) return;
+    if (source.channel == kMusicStream && _musicOwner == sourceId) {
+        _musicStreamVolume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+        ApplyMusicVolume();
+        Limit();
+    } else if (source.channel >= 0) {
+        ApplyVolume(source.channel, source.volume, source.mute);
         Limit();
     }
 }
 
 bool SdlAudio::IsPlaying(int sourceId) const {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     auto it = _sources.find(sourceId);
-    if (!_open || it == _sources.end() || it->second.channel < 0) return false;
+    if (!_open || it == _sources.end()) return false;
+    // Waiting for its file, it will play.
+    if (!it->second.pending.empty()) return true;
     int channel = it->second.channel;
+    if (channel == kMusicStream) return _musicOwner == sourceId && Mix_PlayingMusic() != 0;
+    if (channel < 0) return false;
     return _channelOwner[static_cast<std::size_t>(channel)] == sourceId && Mix_Playing(channel) != 0;
 }
 
 void SdlAudio::SetPaused(bool paused) {
+    std::lock_guard<std::recursive_mutex> hold(_lock);
     _paused = paused;
     if (!_open) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 } // namespace platform

@@ -1,19 +1,30 @@
 #pragma once
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/IAudioBackend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace platform {
 
-// Sound through SDL2_mixer. Clips are the sound folder's files (WAV or OGG), each named after its
-// clip (content/audio/Jump.wav is "Jump"). When no audio device opens, SDL's dummy driver
+// Sound through SDL2_mixer. Clips are the sound folder's files (OGG or WAV), each named after its
+// clip (content/audio/Jump.ogg is "Jump"). When no audio device opens, SDL's dummy driver
 // stands in, so the game runs the same without a sound card; SDL_AUDIODRIVER=disk writes what
 // would be heard to SDL_DISKAUDIOFILE.
+//
+// The files are read on a thread of their own once the front end asks (StartLoading, after the
+// first frame), so neither the window nor the first frame waits for them. A clip asked for before
+// its file is in starts once it is, if its source still wants it; IsPlaying says yes meanwhile.
+// Short clips are decoded whole; a long one (the tune, over StreamAboveSeconds) is SDL_mixer's
+// music, decoded from its file as it plays, so its samples are never all held. SDL_mixer has one
+// music stream: a second long clip started takes it over from the first.
 //
 // It is also the engine's audio backend: each audio source gets a mixer channel of its own.
 //
@@ -28,8 +39,15 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // False only when not even the dummy driver opens; `error` says why.
+    static constexpr double StreamAboveSeconds = 8.0;
+
+    // Opens the device, reading no file yet. False only when not even the dummy driver opens;
+    // `error` says why.
     bool Open(const std::string& soundDirectory, std::string& error);
+    // Starts reading the sound folder's files on a thread of their own; once only.
+    void StartLoading();
+    // Reads them now, or waits for the thread to be done.
+    void LoadNow();
     void Close();
     bool isOpen() const { return _open; }
     // The SDL driver in use ("pulseaudio", "alsa", "disk", "dummy"...).
@@ -53,18 +71,36 @@ public:
 
 private:
     struct SourceChannel {
-        int channel = -1;
+        int channel = -1;      // kMusicStream for the music stream
         float volume = 1;
         bool mute = false;
+        bool loop = false;
+        std::string pending;   // asked for before its file was in
     };
+    struct LoadedClip {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+    static constexpr int kMusicStream = -2;
+    void LoadFolder();
+    // The loader's warnings wait for the game's thread: the log is not the loader's to write.
+    void Warn(std::string message);
+    void FlushWarnings();
+    void Adopt(const std::string& name, LoadedClip clip);
+    // Under _lock.
+    void PlayLocked(int sourceId, std::string_view clip, float volume, bool mute, bool loop);
+    void StopLocked(int sourceId);
+    void StartMusic(int sourceId, Mix_Music* music, bool loop);
+    void ApplyMusicVolume();
+    void Reapply(const SourceChannel& source, int sourceId);
     Mix_Chunk* Clip(std::string_view name) const;
+    Mix_Music* Music(std::string_view name) const;
     void ApplyVolume(int channel, float volume, bool mute);
     // Records what a channel now plays and sets the gain of the whole mix for it.
     void Started(int channel, const Mix_Chunk* chunk);
     void Limit();
     float PeakOf(const Mix_Chunk* chunk) const;
 
-    static constexpr int MusicChannel = 0;
     static constexpr int ChannelCount = 32;
 public:
     // The loudest the summed peaks may be, as a share of full scale.
@@ -78,7 +114,17 @@ private:
     bool _effectsMuted = false;
     float _musicVolume = 0.6f;
     std::string _driver;
+    std::string _soundDirectory;
     std::map<std::string, Mix_Chunk*, std::less<>> _clips;
+    std::map<std::string, Mix_Music*, std::less<>> _streams;
+    int _musicOwner = 0;       // the source playing on the music stream, 0 for none (-1 the front end's tune)
+    float _musicStreamVolume = 0;
+    // The loader and what it shares with the game's thread: everything above that it touches.
+    mutable std::recursive_mutex _lock;
+    std::thread _loader;
+    bool _loadStarted = false;
+    bool _loaded = false;
+    std::vector<std::string> _loadWarnings;
     bool _paused = false;
     std::map<int, SourceChannel> _sources;
     std::vector<int> _channelOwner;  // source id per channel, 0 for none

@@ -77,6 +77,9 @@ void WindowedFrontEnd::DrawFrame(const engine::Scene& scene, const std::function
     _renderer->EndOverlay();
     _drawn = &scene;
     _drawnOverlay = &overlay;
+    // The sounds are read once the first frame is up, on a thread of their own: the window shows
+    // the game without waiting for them.
+    _audio.StartLoading();
     if (_running && _lastFrame && !_options.screenshotPath.empty()) {
         _saved = true;
         _failed = !SaveScreenshot();

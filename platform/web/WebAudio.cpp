@@ -65,36 +65,49 @@ bool ReadWav(const std::vector<std::uint8_t>& bytes, Pcm& out, std::string& why)
     return false;
 }
 
-bool ReadOgg(const std::string& path, Pcm& out, std::string& why) {
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
-    if (frames <= 0 || !data || channels < 1 || channels > 2) {
-        std::free(data);
-        why = "not an Ogg Vorbis file this game can play";
-        return false;
-    }
-    out.samples.assign(data, data + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    out.channels = channels;
-    out.rate = rate;
-    std::free(data);
-    return true;
-}
-
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+constexpr int kStreamBuffers = 4;
+constexpr double kStreamBufferSeconds = 0.25;
+
 } // namespace
+
+// A long clip being decoded as it plays: its own decoder over the clip's file, and the buffers
+// that take turns on the source's queue.
+struct WebAudio::Stream {
+    stb_vorbis* decoder = nullptr;
+    int channels = 1;
+    int rate = 44100;
+    unsigned buffers[kStreamBuffers] = {};
+    int unused = kStreamBuffers;  // buffers not yet queued once
+    bool ended = false;
+    std::vector<short> scratch;
+    ~Stream() {
+        alDeleteBuffers(kStreamBuffers, buffers);
+        if (decoder) stb_vorbis_close(decoder);
+    }
+};
+
+WebAudio::WebAudio() = default;
 
 WebAudio::~WebAudio() { Close(); }
 
-bool WebAudio::Open(const std::string& soundDirectory, std::string& error) {
-    _soundDirectory = soundDirectory;
+void WebAudio::Open(const std::string& soundDirectory) { _soundDirectory = soundDirectory; }
+
+bool WebAudio::OpenDevice(std::string& error) {
+    if (_context) return true;
+    if (_deviceFailed) {
+        error = "no sound: the audio device failed to open";
+        return false;
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no sound: this browser has no Web Audio";
+        _early.clear();
+        _deviceFailed = true;
         return false;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -102,148 +115,316 @@ bool WebAudio::Open(const std::string& soundDirectory, std::string& error) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         error = "no sound: the audio context could not be made";
+        _early.clear();
+        _deviceFailed = true;
         return false;
     }
     _device = device;
     _context = context;
+    // Files already in the folder need no fetch.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!_soundDirectory.empty())
+        for (const auto& entry : fs::directory_iterator(_soundDirectory, ec))
+            if (entry.is_regular_file(ec)) Arrived(entry.path().filename().string());
+    std::map<int, Early> early;
+    early.swap(_early);
+    for (const auto& [id, e] : early) Play(id, e.clip, e.volume, e.mute, e.loop);
     return true;
 }
 
 void WebAudio::Close() {
+    _early.clear();
     if (!_context) return;
     for (auto& [id, voice] : _voices) {
-        alSourceStop(voice.source);
+        Halt(voice);
         alDeleteSources(1, &voice.source);
     }
     _voices.clear();
-    for (auto& [name, buffer] : _buffers)
-        if (buffer) alDeleteBuffers(1, &buffer);
-    _buffers.clear();
+    for (auto& [name, clip] : _clips)
+        if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
+    _clips.clear();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(_context));
     alcCloseDevice(static_cast<ALCdevice*>(_device));
     _context = _device = nullptr;
 }
 
-unsigned WebAudio::Buffer(std::string_view clip) {
-    if (auto it = _buffers.find(clip); it != _buffers.end()) return it->second;
+bool WebAudio::Load(const std::string& name, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadAll(path);
+    Clip clip;
     Pcm pcm;
     std::string why;
-    bool loaded = false;
-    if (!_soundDirectory.empty()) {
-        namespace fs = std::filesystem;
-        const fs::path base = fs::path(_soundDirectory) / std::string(clip);
-        std::error_code ec;
-        if (fs::path wav = fs::path(base).concat(".wav"); fs::is_regular_file(wav, ec)) {
-            loaded = ReadWav(ReadAll(wav), pcm, why);
-            if (!loaded) engine::Log::Warning(wav.string() + ": " + why + "; it stays silent");
-        } else if (fs::path ogg = fs::path(base).concat(".ogg"); fs::is_regular_file(ogg, ec)) {
-            loaded = ReadOgg(ogg.string(), pcm, why);
-            if (!loaded) engine::Log::Warning(ogg.string() + ": " + why + "; it stays silent");
+    bool decoded = false;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        int failure = 0;
+        stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
+        if (!v) {
+            why = "not an Ogg Vorbis file this game can play";
+        } else {
+            const stb_vorbis_info info = stb_vorbis_get_info(v);
+            const double seconds = stb_vorbis_stream_length_in_seconds(v);
+            stb_vorbis_close(v);
+            if (info.channels < 1 || info.channels > 2) {
+                why = "only mono or stereo sound is played";
+            } else if (seconds > StreamAboveSeconds) {
+                clip.file.assign(bytes.begin(), bytes.end());
+            } else {
+                int channels = 0, rate = 0;
+                short* data = nullptr;
+                const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &data);
+                if (frames > 0 && data) {
+                    pcm.samples.assign(data, data + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+                    pcm.channels = channels;
+                    pcm.rate = rate;
+                    decoded = true;
+                } else {
+                    why = "the Ogg Vorbis file cannot be decoded";
+                }
+                std::free(data);
+            }
         }
+    } else {
+        decoded = ReadWav(bytes, pcm, why);
     }
-    unsigned buffer = 0;
-    if (loaded) {
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
+    if (decoded) {
+        alGenBuffers(1, &clip.buffer);
+        alBufferData(clip.buffer, pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.samples.data(),
                      static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), pcm.rate);
         if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &buffer);
-            buffer = 0;
+            alDeleteBuffers(1, &clip.buffer);
+            clip.buffer = 0;
+            why = "the browser refused its sound data";
         }
     }
-    if (!buffer) engine::Log::Warning("no sound named '" + std::string(clip) + "'");
-    _buffers.emplace(std::string(clip), buffer);
-    return buffer;
+    const bool usable = clip.buffer || !clip.file.empty();
+    if (!usable) engine::Log::Warning(path + ": " + why + "; it stays silent");
+    // A clip that cannot be used is kept as such: asked for, it is missing, not awaited.
+    _clips[name] = std::move(clip);
+    return usable;
 }
 
-WebAudio::Voice* WebAudio::Find(int sourceId) {
+void WebAudio::Arrived(std::string_view fileName) {
+    if (!_context) return;
+    namespace fs = std::filesystem;
+    const fs::path file(fileName);
+    const std::string ext = file.extension().string();
+    if (ext != ".ogg" && ext != ".wav") return;
+    const std::string name = file.stem().string();
+    if (_clips.count(name)) return;  // an OGG and a WAV of one name: the first in plays
+    if (!Load(name, (fs::path(_soundDirectory) / file).string())) return;
+    const Clip& clip = _clips.find(name)->second;
+    for (auto& [id, voice] : _voices)
+        if (voice.pending == name) {
+            voice.pending.clear();
+            Start(voice, clip);
+        }
+}
+
+void WebAudio::AllArrived() {
+    _allArrived = true;
+    for (auto& [id, voice] : _voices)
+        if (!voice.pending.empty()) {
+            bool missing = false;
+            Find(voice.pending, missing);
+            voice.pending.clear();
+        }
+}
+
+const WebAudio::Clip* WebAudio::Find(std::string_view name, bool& missing) {
+    auto it = _clips.find(name);
+    if (it != _clips.end() && (it->second.buffer || !it->second.file.empty())) {
+        missing = false;
+        return &it->second;
+    }
+    missing = it != _clips.end() || _allArrived;
+    if (missing && _warned.emplace(std::string(name), true).second)
+        engine::Log::Warning("no sound named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+WebAudio::Voice* WebAudio::FindVoice(int sourceId) {
     auto it = _voices.find(sourceId);
     return it == _voices.end() ? nullptr : &it->second;
 }
 
-const WebAudio::Voice* WebAudio::Find(int sourceId) const {
+const WebAudio::Voice* WebAudio::FindVoice(int sourceId) const {
     auto it = _voices.find(sourceId);
     return it == _voices.end() ? nullptr : &it->second;
 }
 
 WebAudio::Voice& WebAudio::Acquire(int sourceId) {
-    if (Voice* v = Find(sourceId)) return *v;
+    if (Voice* v = FindVoice(sourceId)) return *v;
     if (_voices.size() >= MaxSources) {
         // Hand over the longest-unused source that is not playing; failing that, the longest-unused.
         auto victim = _voices.end();
+        bool victimIdle = false;
         for (auto it = _voices.begin(); it != _voices.end(); ++it) {
-            ALint state = 0;
-            alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-            const bool idle = state != AL_PLAYING;
-            if (victim == _voices.end()) {
+            const bool idle = !IsPlaying(it->first);
+            if (victim == _voices.end() || (idle && !victimIdle) || (idle == victimIdle && it->second.lastUse < victim->second.lastUse)) {
                 victim = it;
-                continue;
+                victimIdle = idle;
             }
-            ALint victimState = 0;
-            alGetSourcei(victim->second.source, AL_SOURCE_STATE, &victimState);
-            const bool victimIdle = victimState != AL_PLAYING;
-            if ((idle && !victimIdle) || (idle == victimIdle && it->second.lastUse < victim->second.lastUse)) victim = it;
         }
-        Voice moved = victim->second;
+        Halt(victim->second);
+        const unsigned source = victim->second.source;
         _voices.erase(victim);
-        alSourceStop(moved.source);
-        alSourcei(moved.source, AL_BUFFER, 0);
-        moved.volume = 1;
-        moved.mute = false;
-        return _voices.emplace(sourceId, moved).first->second;
+        Voice moved;
+        moved.source = source;
+        return _voices.emplace(sourceId, std::move(moved)).first->second;
     }
     Voice v;
     alGenSources(1, &v.source);
-    return _voices.emplace(sourceId, v).first->second;
+    return _voices.emplace(sourceId, std::move(v)).first->second;
 }
 
 void WebAudio::ApplyGain(const Voice& voice) const {
     alSourcef(voice.source, AL_GAIN, voice.mute ? 0.0f : std::clamp(voice.volume, 0.0f, 1.0f));
 }
 
-void WebAudio::Play(int sourceId, std::string_view clip, float volume, bool mute, bool loop) {
-    if (!_context) return;
-    const unsigned buffer = Buffer(clip);
-    if (!buffer) return;
+void WebAudio::Halt(Voice& voice) {
+    voice.pending.clear();
+    alSourceStop(voice.source);
+    // Unqueues every buffer, the stream's included, before they go.
+    alSourcei(voice.source, AL_BUFFER, 0);
+    voice.stream.reset();
+}
+
+void WebAudio::Start(Voice& voice, const Clip& clip) {
+    Halt(voice);
+    ApplyGain(voice);
+    if (clip.buffer) {
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(clip.buffer));
+        alSourcei(voice.source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+    } else {
+        int failure = 0;
+        stb_vorbis* decoder = stb_vorbis_open_memory(clip.file.data(), static_cast<int>(clip.file.size()), &failure, nullptr);
+        if (!decoder) return;
+        auto stream = std::make_unique<Stream>();
+        stream->decoder = decoder;
+        const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+        stream->channels = info.channels;
+        stream->rate = static_cast<int>(info.sample_rate);
+        stream->scratch.resize(static_cast<std::size_t>(kStreamBufferSeconds * stream->rate) * static_cast<std::size_t>(stream->channels));
+        alGenBuffers(kStreamBuffers, stream->buffers);
+        voice.stream = std::move(stream);
+        // The queue loops by decoding the clip again from its start, not by the source's own loop.
+        alSourcei(voice.source, AL_LOOPING, AL_FALSE);
+        Feed(voice);
+    }
+    alSourcePlay(voice.source);
+    // Started while the game stands still: held, so that the resume lets it go with the rest.
+    if (_paused) alSourcePause(voice.source);
+}
+
+bool WebAudio::Feed(Voice& voice) {
+    Stream& s = *voice.stream;
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    while (!s.ended && (s.unused > 0 || processed > 0)) {
+        unsigned buffer = 0;
+        if (s.unused > 0) buffer = s.buffers[kStreamBuffers - s.unused--];
+        else {
+            alSourceUnqueueBuffers(voice.source, 1, &buffer);
+            --processed;
+        }
+        int frames = 0;
+        const int room = static_cast<int>(s.scratch.size());
+        while (frames * s.channels < room) {
+            const int got = stb_vorbis_get_samples_short_interleaved(s.decoder, s.channels, s.scratch.data() + frames * s.channels,
+                                                                      room - frames * s.channels);
+            if (got > 0) {
+                frames += got;
+                continue;
+            }
+            if (!voice.loop) {
+                s.ended = true;
+                break;
+            }
+            // At the end of a clip that loops: its start follows without a gap.
+            if (!stb_vorbis_seek_start(s.decoder)) {
+                s.ended = true;
+                break;
+            }
+        }
+        if (frames == 0) break;
+        alBufferData(buffer, s.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.scratch.data(),
+                     static_cast<ALsizei>(static_cast<std::size_t>(frames * s.channels) * sizeof(short)), s.rate);
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+    }
+    return !s.ended;
+}
+
+void WebAudio::Update() {
+    if (!_context || _paused) return;
+    for (auto& [id, voice] : _voices) {
+        if (!voice.stream) continue;
+        const bool more = Feed(voice);
+        ALint state = 0, queued = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+        // A frame late enough to let the queue run dry stops the source: it goes on where it was.
+        if (state == AL_STOPPED && queued > 0) alSourcePlay(voice.source);
+        else if (state == AL_STOPPED && !more) Halt(voice);
+    }
+}
+
+void WebAudio::Play(int sourceId, std::string_view name, float volume, bool mute, bool loop) {
+    if (!_context) {
+        if (!_deviceFailed) _early[sourceId] = {std::string(name), volume, mute, loop};
+        return;
+    }
+    bool missing = false;
+    const Clip* clip = Find(name, missing);
+    if (missing) return;
     Voice& voice = Acquire(sourceId);
     voice.volume = volume;
     voice.mute = mute;
+    voice.loop = loop;
     voice.lastUse = ++_clock;
-    alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(voice.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    ApplyGain(voice);
-    alSourcePlay(voice.source);
+    if (clip) {
+        Start(voice, *clip);
+    } else {
+        Halt(voice);
+        voice.pending = std::string(name);
+    }
 }
 
 void WebAudio::Stop(int sourceId) {
-    if (Voice* v = Find(sourceId)) alSourceStop(v->source);
+    _early.erase(sourceId);
+    if (Voice* v = FindVoice(sourceId)) Halt(*v);
 }
 
 void WebAudio::SetVolume(int sourceId, float volume) {
-    if (Voice* v = Find(sourceId)) {
+    if (auto e = _early.find(sourceId); e != _early.end()) e->second.volume = volume;
+    if (Voice* v = FindVoice(sourceId)) {
         v->volume = volume;
         ApplyGain(*v);
     }
 }
 
 void WebAudio::SetMute(int sourceId, bool mute) {
-    if (Voice* v = Find(sourceId)) {
+    if (auto e = _early.find(sourceId); e != _early.end()) e->second.mute = mute;
+    if (Voice* v = FindVoice(sourceId)) {
         v->mute = mute;
         ApplyGain(*v);
     }
 }
 
 bool WebAudio::IsPlaying(int sourceId) const {
-    const Voice* v = Find(sourceId);
+    if (_early.count(sourceId)) return true;
+    const Voice* v = FindVoice(sourceId);
     if (!v) return false;
+    // Waiting for its file, it will play.
+    if (!v->pending.empty()) return true;
+    if (v->stream && !v->stream->ended) return true;
     ALint state = 0;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
 void WebAudio::SetPaused(bool paused) {
+    _paused = paused;
     if (!_context) return;
     for (const auto& [id, voice] : _voices) {
         ALint state = 0;

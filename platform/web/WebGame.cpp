@@ -43,7 +43,7 @@ WebGame::~WebGame() {
 
 bool WebGame::Boot(const WebOptions& options, std::string& error) {
     try {
-        // The window and the sound come first, so that sources playing on creation reach the device.
+        // The window and the sound backend come first, so that sources playing on creation reach it.
         if (!_canvas.Open(engine::Input::Main(), error)) return false;
         RendererOptions ro;
         ro.gles = true;
@@ -52,13 +52,11 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
         if (!_renderer.Initialize(&WebCanvas::GetProcAddress, ro, error)) return false;
         engine::Log::Info("drawing with " + _renderer.rendererName());
         if (options.audio) {
-            std::string audioError;
-            if (_audio.Open(std::string(ContentFolder) + "/audio", audioError)) {
-                engine::AudioBackend::Install(&_audio);
-                _audioInstalled = true;
-            } else {
-                engine::Log::Warning(audioError);  // the game is playable without sound
-            }
+            // The device opens after the first frame (Frame); until then the backend keeps what
+            // the sources ask for.
+            _audio.Open(SoundFolder);
+            engine::AudioBackend::Install(&_audio);
+            _audioInstalled = true;
         }
         _canvas.UpdateSize(_width, _height);
         engine::Canvas::SetScreenSize(_width, _height);
@@ -103,6 +101,10 @@ void WebGame::SetHidden(bool hidden) {
     if (_session) _session->SetInBackground(hidden);
 }
 
+void WebGame::SoundArrived(std::string_view fileName) { _audio.Arrived(fileName); }
+
+void WebGame::SoundsArrived() { _audio.AllArrived(); }
+
 void WebGame::Frame() {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = _lastSeconds < 0 ? 1.0 / 60.0 : std::clamp(now - _lastSeconds, 0.0, kLongestFrame);
@@ -114,6 +116,13 @@ void WebGame::Frame() {
     // What the page handed over since the last frame has been routed; the next frame's events
     // arrive from now on.
     engine::Input::Main().BeginFrame();
+    if (_frames == 0) WebPage::FirstFrameDrawn();
+    if (_audioInstalled && _frames == 0) {
+        std::string audioError;
+        if (_audio.OpenDevice(audioError)) WebPage::FetchSounds(SoundFolder);
+        else engine::Log::Warning(audioError);  // the game is playable without sound
+    }
+    if (_audioInstalled) _audio.Update();
     ++_frames;
 }
 

@@ -24,8 +24,9 @@ namespace platform {
 // hidden page is an app in the background.
 class WebGame final : public Quorvane::Session::IGameView {
 public:
-    // Where the page's packed files are.
+    // Where the page's packed files are, and where the sounds land once fetched.
     static constexpr const char* ContentFolder = "/content";
+    static constexpr const char* SoundFolder = "/sounds";
 
     WebGame();
     ~WebGame();
@@ -37,8 +38,11 @@ public:
     bool Boot(const WebOptions& options, std::string& error);
     // One animation frame: input, the session's frame, drawing.
     void Frame();
-    // The page was hidden or shown again (`visibilitychange`).
+    // The page was hidden or shown again (`visibilitychange`), or its window lost or got the focus.
     void SetHidden(bool hidden);
+    // A sound file has landed in SoundFolder; all have.
+    void SoundArrived(std::string_view fileName);
+    void SoundsArrived();
     void Draw(const engine::Scene& scene, const std::function<void(engine::ICanvas2D&)>& overlay) override;
     Quorvane::Session::GameSession& session() { return *_session; }
 

@@ -61,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE void QuorvaneWebVisibility(int hidden) {
     if (g_game) g_game->SetHidden(hidden != 0);
 }
 
+// The page's sound fetch (WebPage::FetchSounds): a file has landed; every file has.
+EMSCRIPTEN_KEEPALIVE void QuorvaneWebSoundArrived(const char* fileName) {
+    if (g_game && fileName) g_game->SoundArrived(fileName);
+}
+EMSCRIPTEN_KEEPALIVE void QuorvaneWebSoundsDone() {
+    if (g_game) g_game->SoundsArrived();
+}
+
 // Game time in seconds, and whether the app stands still (in the background or behind an ad).
 EMSCRIPTEN_KEEPALIVE double QuorvaneWebGameTime() { return engine::Time::time; }
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebPaused() { return g_game && g_game->session().Paused() ? 1 : 0; }

@@ -8,6 +8,8 @@ void quorvane_web_listen(void* canvas);
 void quorvane_web_save_profile();
 void quorvane_web_show_error(const char* text, int length);
 void quorvane_web_ready();
+void quorvane_web_fetch_sounds(const char* folder);
+void quorvane_web_first_frame();
 }
 
 namespace platform {
@@ -19,5 +21,9 @@ void WebPage::SaveProfile() { quorvane_web_save_profile(); }
 void WebPage::ShowError(std::string_view message) { quorvane_web_show_error(message.data(), static_cast<int>(message.size())); }
 
 void WebPage::Ready() { quorvane_web_ready(); }
+
+void WebPage::FirstFrameDrawn() { quorvane_web_first_frame(); }
+
+void WebPage::FetchSounds(const char* folder) { quorvane_web_fetch_sounds(folder); }
 
 } // namespace platform

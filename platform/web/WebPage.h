@@ -19,6 +19,12 @@ public:
     static void ShowError(std::string_view message);
     // The game is up and drawing: the page drops its loading notice.
     static void Ready();
+    // The game's first frame is drawn: the page marks the moment ("quorvane-first-frame" in the
+    // page's performance timeline), for the measures of how fast it starts.
+    static void FirstFrameDrawn();
+    // Starts fetching the sounds into `folder`; each is told to the game as it lands
+    // (QuorvaneWebSoundArrived), and then that all have (QuorvaneWebSoundsDone).
+    static void FetchSounds(const char* folder);
 };
 
 } // namespace platform

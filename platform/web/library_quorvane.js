@@ -97,7 +97,22 @@ mergeInto(LibraryManager.library, {
       }},
     ];
     // A hidden page is an app in the background: the game stands still until it is shown again.
-    listeners.push({target: document, type: 'visibilitychange', handler: function() { visibility(document.hidden ? 1 : 0); }});
+    // So is a window that lost the focus to another: playing on under it would be a death the
+    // player never saw. Only a blur counts, not a page that never had the focus (a test's, a
+    // frame's): the game starts playing.
+    var blurred = false;
+    function away() { visibility(document.hidden || blurred ? 1 : 0); }
+    listeners.push({target: document, type: 'visibilitychange', handler: away});
+    listeners.push({target: window, type: 'blur', handler: function(event) {
+      if (event.target !== window) return;
+      blurred = true;
+      away();
+    }});
+    listeners.push({target: window, type: 'focus', handler: function(event) {
+      if (event.target !== window) return;
+      blurred = false;
+      away();
+    }});
     listeners.forEach(function(l) { l.target.addEventListener(l.type, l.handler, true); });
     page.listeners = listeners;
     if (document.hidden) visibility(1);
@@ -110,6 +125,43 @@ mergeInto(LibraryManager.library, {
     var message = UTF8ToString(text, length);
     console.error('quorvane: ' + message);
     if (Module['showError']) Module['showError'](message);
+  },
+
+  quorvane_web_first_frame: function() {
+    if (typeof performance === 'object' && performance.mark) performance.mark('quorvane-first-frame');
+    window.quorvaneFirstFrame = performance.now();
+  },
+
+  // The sounds come after the game's first frame, so that it waits for none of them: the list the
+  // build wrote (audio/sounds.json), then each file, into the sound folder, told to the game as it
+  // lands. One that fails stays silent; the game plays on.
+  quorvane_web_fetch_sounds__deps: ['$FS'],
+  quorvane_web_fetch_sounds: function(folderPointer) {
+    var folder = UTF8ToString(folderPointer);
+    var arrived = Module['cwrap']('QuorvaneWebSoundArrived', null, ['string']);
+    var done = Module['cwrap']('QuorvaneWebSoundsDone', null, []);
+    try { FS.mkdir(folder); } catch (e) {}
+    function get(name, as) {
+      return fetch('audio/' + encodeURIComponent(name)).then(function(response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response[as]();
+      });
+    }
+    get('sounds.json', 'json').then(function(names) {
+      return Promise.all(names.map(function(name) {
+        return get(name, 'arrayBuffer').then(function(bytes) {
+          FS.writeFile(folder + '/' + name, new Uint8Array(bytes));
+          arrived(name);
+        }).catch(function(error) {
+          console.warn('quorvane: the sound ' + name + ' did not come (' + error.message + '); it stays silent');
+        });
+      }));
+    }).catch(function(error) {
+      console.warn('quorvane: no sounds (' + error.message + ')');
+    }).then(function() {
+      done();
+      if (Module['onSoundsFetched']) Module['onSoundsFetched']();
+    });
   },
 
   quorvane_web_ready: function() {

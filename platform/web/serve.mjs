@@ -3,11 +3,16 @@
 //   node platform/web/serve.mjs build/web/site [--port 8080]
 //
 // Also imported by the browser test. Serves GET and HEAD of files under the root, nothing else:
-// no listings, no paths outside the root. Every answer says not to cache, so a rebuilt game is
-// what the next reload gets.
+// no listings, no paths outside the root. Every answer says to check back before using a cached
+// copy (with its ETag, answered 304 when nothing changed), so a rebuilt game is what the next
+// reload gets. Where the build wrote FILE.br or FILE.gz (compress.mjs) and the browser takes that
+// encoding, the copy is sent in its place with "Content-Encoding"; "Vary: Accept-Encoding" tells
+// caches that the answer depends on it.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
+
+import { COMPRESSED_TYPES } from './compress.mjs';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -21,8 +26,29 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.ogg': 'audio/ogg',
   '.txt': 'text/plain; charset=utf-8',
 };
+
+// The encodings the browser takes, best first: brotli, then gzip (a q=0 refuses one).
+function acceptedEncodings(header) {
+  const taken = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => taken.has(name));
+}
+
+async function regularFile(file) {
+  try {
+    const stat = await fs.stat(file);
+    return stat.isFile() ? stat : null;
+  } catch {
+    return null;
+  }
+}
 
 export async function startServer({ root, port = 0, host = '127.0.0.1', log = () => {} }) {
   const base = await fs.realpath(root);
@@ -51,14 +77,38 @@ export async function startServer({ root, port = 0, host = '127.0.0.1', log = ()
       return send(404, 'not found');
     }
     if (!stat.isFile()) return send(404, 'not found');
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-      'Content-Length': stat.size,
+    const extension = path.extname(file).toLowerCase();
+    const headers = {
+      'Content-Type': TYPES[extension] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-    });
-    log(`${request.method} ${request.url} 200`);
+    };
+    let body = file;
+    let etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}`;
+    if (COMPRESSED_TYPES.includes(extension)) {
+      headers['Vary'] = 'Accept-Encoding';
+      for (const [encoding, suffix] of acceptedEncodings(request.headers['accept-encoding'])) {
+        const packed = await regularFile(file + suffix);
+        // The build writes each copy after its file (compress.mjs): a copy older than its file is
+        // from before the file changed, and the file itself goes out.
+        if (!packed || packed.mtimeMs < stat.mtimeMs) continue;
+        headers['Content-Encoding'] = encoding;
+        body = file + suffix;
+        stat = packed;
+        etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}-${encoding}`;
+        break;
+      }
+    }
+    headers['ETag'] = etag;
+    if (request.headers['if-none-match'] === etag) {
+      response.writeHead(304, headers);
+      log(`${request.method} ${request.url} 304`);
+      return response.end();
+    }
+    headers['Content-Length'] = stat.size;
+    response.writeHead(200, headers);
+    log(`${request.method} ${request.url} 200${headers['Content-Encoding'] ? ' ' + headers['Content-Encoding'] : ''}`);
     if (request.method === 'HEAD') return response.end();
-    createReadStream(file).on('error', () => response.destroy()).pipe(response);
+    createReadStream(body).on('error', () => response.destroy()).pipe(response);
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);

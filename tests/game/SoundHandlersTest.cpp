@@ -293,25 +293,32 @@ TEST_F(SoundHandlersContentTest, AClipWithoutANameIsAContentError) {
 }
 
 // The front ends make no sound of their own: every clip a handler plays by default must ship as a
-// file in content/audio (tools/bake_sounds made them; designers replace them).
-TEST(ShippedSoundFilesTest, EveryDefaultClipIsASixteenBitWavInTheContent) {
+// file in content/audio (tools/bake_sounds made them; designers replace them), in the one format
+// both front ends read and the web page can afford: Ogg Vorbis, one file a clip.
+TEST(ShippedSoundFilesTest, EveryDefaultClipIsAnOggVorbisFileInTheContent) {
     std::vector<std::string> clips = SoundClipNames::Music();
     for (const auto& list : {SoundClipNames::GameEffects(), SoundClipNames::PlayerEffects()})
         clips.insert(clips.end(), list.begin(), list.end());
     const std::filesystem::path folder = std::filesystem::path(QUORVANE_SOURCE_DIR) / "content" / "audio";
     for (const std::string& clip : clips) {
         SCOPED_TRACE(clip);
-        std::ifstream in(folder / (clip + ".wav"), std::ios::binary);
-        ASSERT_TRUE(in) << "no " << (folder / (clip + ".wav"));
-        std::vector<unsigned char> head(44);
-        in.read(reinterpret_cast<char*>(head.data()), 44);
-        ASSERT_EQ(in.gcount(), 44);
-        EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "RIFF");
-        EXPECT_EQ(std::string(head.begin() + 8, head.begin() + 16), "WAVEfmt ");
-        EXPECT_EQ(head[20] | head[21] << 8, 1) << "PCM";
-        EXPECT_EQ(head[34] | head[35] << 8, 16) << "bits a sample";
-        const auto dataBytes = static_cast<std::uint32_t>(head[40] | head[41] << 8 | head[42] << 16 | head[43] << 24);
-        EXPECT_GT(dataBytes, 1000u);
+        std::ifstream in(folder / (clip + ".ogg"), std::ios::binary);
+        ASSERT_TRUE(in) << "no " << (folder / (clip + ".ogg"));
+        // The first page of the stream carries the Vorbis identification header.
+        std::vector<unsigned char> head(58);
+        in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "OggS");
+        EXPECT_EQ(head[28], 1) << "identification header";
+        EXPECT_EQ(std::string(head.begin() + 29, head.begin() + 35), "vorbis");
+        const int channels = head[39];
+        const auto rate = static_cast<std::uint32_t>(head[40] | head[41] << 8 | head[42] << 16 | head[43] << 24);
+        EXPECT_TRUE(channels == 1 || channels == 2) << channels << " channels";
+        EXPECT_GE(rate, 22050u);
+        in.seekg(0, std::ios::end);
+        EXPECT_GT(static_cast<long long>(in.tellg()), 1000);
+        // A WAV of the same name would play instead of it on one front end and not the other.
+        EXPECT_FALSE(std::filesystem::exists(folder / (clip + ".wav")));
     }
 }
 

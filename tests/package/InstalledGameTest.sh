@@ -59,7 +59,7 @@ game="$prefix/games/quorvane"
 icons=()
 for size in 16 22 24 32 48 64 128 256 512; do icons+=("share/icons/hicolor/${size}x${size}/apps/quorvane.png"); done
 for file in games/quorvane share/quorvane/content/scene.json share/quorvane/content/fonts/DejaVuSans-Bold.ttf \
-    share/quorvane/content/audio/Music.wav share/applications/org.quorvane.game.desktop \
+    share/quorvane/content/audio/Music.ogg share/applications/org.quorvane.game.desktop \
     share/metainfo/org.quorvane.game.metainfo.xml "${icons[@]}" share/icons/hicolor/scalable/apps/quorvane.svg \
     share/man/man6/quorvane.6.gz share/doc/quorvane/copyright share/doc/quorvane/changelog.gz; do
     [[ -f "$prefix/$file" ]] || fail "the package does not install $file (or a link to it leads nowhere)"

@@ -16,7 +16,7 @@
 // come when they come, so nothing here counts on how many arrive in a given time.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -237,7 +237,8 @@ test('the browser game plays and keeps its profile', {
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'quorvane-chromium-'));
   // A copy of the site is served, so that the test can put a next build in its place.
   const servedDir = mkdtempSync(path.join(tmpdir(), 'quorvane-site-'));
-  cpSync(siteDir, servedDir, { recursive: true });
+  // With their times: the server tells a compressed copy made after its file from a stale one.
+  cpSync(siteDir, servedDir, { recursive: true, preserveTimestamps: true });
   let site = await startServer({ root: servedDir });
   const port = Number(new URL(site.url).port);
   const { browser, gpuFlags, renderer } = await launchWithWebGl2(chromium, userDataDir);
@@ -266,6 +267,20 @@ test('the browser game plays and keeps its profile', {
     // come before the advertisement is there, as on a slow machine.
     const ads = process.env.QUORVANE_WEB_ADS || 'latency=0.2,duration=1';
     const query = new URLSearchParams({ seed: '7', ads, 'time-server': site.url });
+    // Whether the page asks the browser to keep its storage (headless chromium may say no).
+    await page.evaluateOnNewDocument(() => {
+      window.quorvanePersistAsked = 0;
+      const storage = navigator.storage;
+      if (!storage || !storage.persist) return;
+      const persist = storage.persist.bind(storage);
+      const persisted = storage.persisted.bind(storage);
+      storage.persist = () => {
+        window.quorvanePersistAsked += 1;
+        return persist();
+      };
+      // Asked afresh, as on a first visit.
+      storage.persisted = () => persisted().then(() => false);
+    });
     await page.goto(`${site.url}?${query}`, { waitUntil: 'load' });
 
     await t.test('boots into a phone-shaped canvas that follows the window', async (t) => {
@@ -317,6 +332,15 @@ test('the browser game plays and keeps its profile', {
         sizes.push(icon.sizes);
       }
       assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icon sizes: ${sizes}`);
+      // A launcher that cuts icons to its own shape has one drawn for that: full bleed, no
+      // transparent corner.
+      const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+      assert.ok(maskable.some((icon) => icon.sizes === '512x512'), `a maskable 512 icon: ${JSON.stringify(manifest.icons)}`);
+      for (const icon of maskable) {
+        const picture = decodePng(Buffer.from(await (await fetch(new URL(icon.src, site.url))).arrayBuffer()));
+        const corner = picture.pixels.subarray(0, 4);
+        assert.equal(corner[3], 255, `${icon.src} has an opaque corner`);
+      }
       // And chromium reads it as we meant it, without complaint.
       const cdp = await page.createCDPSession();
       const { url, errors, data } = await cdp.send('Page.getAppManifest');
@@ -327,6 +351,57 @@ test('the browser game plays and keeps its profile', {
     });
 
     let worker;
+    await t.test('the page is described for search and lets the reader zoom', async () => {
+      const head = await page.evaluate(() => ({
+        description: document.querySelector('meta[name=description]')?.content || '',
+        viewport: document.querySelector('meta[name=viewport]')?.content || '',
+      }));
+      assert.ok(head.description.length >= 50, `a description of the game: ${head.description}`);
+      assert.doesNotMatch(head.viewport, /user-scalable|maximum-scale/, 'zoom is not locked');
+      // The coins live in the browser's storage: the page asks for it to be kept.
+      await page.waitForFunction(() => window.quorvanePersistAsked > 0, { timeout: 30000, polling: 50 });
+    });
+
+    await t.test('the server hands out the build\'s compressed copies to a browser that takes them', async () => {
+      const { request } = await import('node:http');
+      const get = (file, acceptEncoding) => new Promise((resolve, reject) => {
+        const headers = acceptEncoding === null ? {} : { 'Accept-Encoding': acceptEncoding };
+        request(new URL(file, site.url), { headers }, (response) => {
+          const chunks = [];
+          response.on('data', (c) => chunks.push(c));
+          response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks), status: response.statusCode }));
+        }).on('error', reject).end();
+      });
+      const { brotliDecompressSync, gunzipSync } = await import('node:zlib');
+      const plain = readFileSync(path.join(servedDir, 'quorvane.wasm'));
+      const cases = [
+        { accept: 'gzip, deflate, br', encoding: 'br', decode: brotliDecompressSync },
+        { accept: 'gzip', encoding: 'gzip', decode: gunzipSync },
+        { accept: 'br;q=0, gzip;q=1', encoding: 'gzip', decode: gunzipSync },
+        { accept: null, encoding: undefined, decode: (b) => b },
+      ];
+      for (const c of cases) {
+        const got = await get('quorvane.wasm', c.accept);
+        assert.equal(got.status, 200);
+        assert.equal(got.headers['content-encoding'], c.encoding, `Accept-Encoding: ${c.accept}`);
+        assert.equal(got.headers['vary'], 'Accept-Encoding');
+        assert.equal(got.headers['content-type'], 'application/wasm');
+        assert.equal(Number(got.headers['content-length']), got.body.length);
+        assert.ok(c.decode(got.body).equals(plain), `the ${c.encoding || 'plain'} copy is the program`);
+      }
+      // A file changed after its copies were made goes out itself, never the stale copy.
+      const manifestFile = path.join(servedDir, 'manifest.webmanifest');
+      const later = new Date(Date.now() + 60000);
+      utimesSync(manifestFile, later, later);
+      const changed = await get('manifest.webmanifest', 'br, gzip');
+      assert.equal(changed.headers['content-encoding'], undefined, 'a stale copy went out');
+      assert.ok(changed.body.equals(readFileSync(manifestFile)));
+      // Pictures and sounds are compressed already: they go as they are.
+      const ogg = await get('audio/Music.ogg', 'br');
+      assert.equal(ogg.headers['content-encoding'], undefined);
+      assert.equal(ogg.headers['content-type'], 'audio/ogg');
+    });
+
     await t.test('the page is controlled by its service worker, which holds the whole build', async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000, polling: 100 });
       worker = await page.evaluate(async () => {
@@ -336,7 +411,8 @@ test('the browser game plays and keeps its profile', {
       });
       assert.equal(worker.script, new URL('sw.js', site.url).href);
       assert.equal(worker.caches.length, 1, `one cache of the game's: ${worker.caches}`);
-      for (const file of ['/index.html', '/quorvane.js', '/quorvane.wasm', '/quorvane.data', '/manifest.webmanifest'])
+      for (const file of ['/index.html', '/quorvane.js', '/quorvane.wasm', '/quorvane.data', '/manifest.webmanifest',
+                          '/audio/sounds.json', '/audio/Music.ogg', '/audio/Jump.ogg'])
         assert.ok(worker.files.includes(file), `${file} is cached: ${worker.files}`);
     });
 
@@ -499,6 +575,23 @@ test('the browser game plays and keeps its profile', {
       }
       const shownAt = await page.evaluate(() => Module.quorvane.gameTime());
       await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 60000, polling: 50 }, shownAt);
+    });
+
+    await t.test('a window that loses the focus stands the game still until it gets it back', async () => {
+      const start = await page.evaluate(() => Module.quorvane.gameTime());
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 60000, polling: 50 }, start);
+      // A blur on an element inside the page is not the window's.
+      await page.evaluate(() => document.getElementById('canvas').dispatchEvent(new FocusEvent('blur')));
+      await framesPass(page, 5);
+      assert.equal(await page.evaluate(() => Module.quorvane.paused()), false, 'an element losing the focus pauses nothing');
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      await page.waitForFunction(() => Module.quorvane.paused(), { timeout: 30000, polling: 50 });
+      const blurredAt = await page.evaluate(() => Module.quorvane.gameTime());
+      await framesPass(page, 20);
+      assert.equal(await page.evaluate(() => Module.quorvane.gameTime()), blurredAt, 'game time stands still without the focus');
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+      await page.waitForFunction(() => !Module.quorvane.paused(), { timeout: 30000, polling: 50 });
+      await page.waitForFunction((t0) => Module.quorvane.gameTime() > t0 + 0.2, { timeout: 60000, polling: 50 }, blurredAt);
     });
 
     await t.test('offline, with the server gone, a reload starts, plays and keeps the profile', async () => {

@@ -16,6 +16,30 @@ float Peak(const std::vector<float>& s) {
     return m;
 }
 
+// How loud a sound is on a phone's speaker, in dB of full scale: what passes a 400 Hz high-pass
+// (two poles; the speaker gives nothing lower), as the power of its loudest 50 ms stretches; with
+// `share` 1 the whole sound counts, as for a tune that plays on.
+double PhoneLoudness(const std::vector<float>& s, float gain, double share) {
+    const double a = std::exp(-2 * 3.14159265358979 * 400 / SoundSynth::SampleRate);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const std::size_t window = SoundSynth::SampleRate / 20;
+    std::vector<double> powers;
+    double sum = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double x = s[i] * gain, y = a * (y1 + x - x1);
+        x1 = x, y1 = y;
+        const double z = a * (y2 + y - x2);
+        x2 = y, y2 = z;
+        sum += z * z;
+        if ((i + 1) % window == 0) powers.push_back(sum / window), sum = 0;
+    }
+    std::sort(powers.begin(), powers.end(), std::greater<>());
+    const std::size_t counted = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(powers.size()) * share));
+    double total = 0;
+    for (std::size_t i = 0; i < counted && i < powers.size(); ++i) total += powers[i];
+    return 10 * std::log10(total / static_cast<double>(counted) + 1e-20);
+}
+
 TEST(SoundSynthTest, EveryEffectIsShortAudibleAndStartsAndEndsQuietly) {
     for (std::string_view name : SoundSynth::Names()) {
         if (name == "Music") continue;
@@ -46,6 +70,22 @@ TEST(SoundSynthTest, TheTuneLoopsWithoutASeam) {
     float head = 0;
     for (std::size_t i = 0; i < 2000; ++i) head = std::max(head, std::fabs(s[i]));
     EXPECT_GT(head, 0.01f);
+}
+
+// The game plays the tune at a tenth of the effects' volume (the music handler's 0.1), so the file
+// carries the loudness: on a phone's speaker it sits a music bed under the effects, not out of
+// hearing (it was 22 dB under, with the bass and kick setting its peaks), and still never clips.
+TEST(SoundSynthTest, TheTuneIsHeardUnderTheEffectsOnAPhoneAtItsGameVolume) {
+    std::vector<double> effects;
+    for (std::string_view name : SoundSynth::Names())
+        if (name != "Music") effects.push_back(PhoneLoudness(SoundSynth::Synthesize(name), 1.0f, 0.5));
+    std::sort(effects.begin(), effects.end());
+    const double typicalEffect = effects[effects.size() / 2];
+    const std::vector<float> tune = SoundSynth::Synthesize("Music");
+    const double music = PhoneLoudness(tune, 0.1f, 1.0);
+    EXPECT_GT(music, typicalEffect - 14) << "effects " << typicalEffect << " dB, the tune " << music << " dB";
+    EXPECT_LT(music, typicalEffect - 6) << "the tune must stay under the effects";
+    EXPECT_LE(Peak(tune), 0.9f);
 }
 
 TEST(SoundSynthTest, UnknownNamesGiveNothing) { EXPECT_TRUE(SoundSynth::Synthesize("Fanfare").empty()); }

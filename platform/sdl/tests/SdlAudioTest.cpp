@@ -65,6 +65,7 @@ protected:
 TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
     std::string error;
     ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.LoadNow();
     EXPECT_EQ(audio.driver(), "disk");
     for (std::string_view name : {"Click", "CollectStar", "Jump", "Music"}) EXPECT_TRUE(audio.HasClip(name));
     audio.PlayEffect("CollectStar");
@@ -78,6 +79,7 @@ TEST_F(SdlAudioTest, AnEffectReachesTheDevice) {
 TEST_F(SdlAudioTest, ALoudMomentIsLimitedBelowFullScale) {
     std::string error;
     ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.LoadNow();
     audio.PlayMusic(true);
     int source = 1;
     for (int round = 0; round < 2; ++round) {
@@ -97,6 +99,7 @@ TEST_F(SdlAudioTest, ALoudMomentIsLimitedBelowFullScale) {
 TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
     std::string error;
     ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.LoadNow();
     audio.SetEffectsMuted(true);
     audio.PlayEffect("CollectStar");
     audio.PlayEffect("no such sound");
@@ -108,6 +111,7 @@ TEST_F(SdlAudioTest, MutedEffectsStaySilent) {
 TEST_F(SdlAudioTest, SourcesPlayOneClipEachAndReportItUntilItEnds) {
     std::string error;
     ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.LoadNow();
     audio.Play(7, "Music", 0.5f, false, true);
     audio.Play(8, "Click", 1.0f, false, false);
     EXPECT_TRUE(audio.IsPlaying(7));
@@ -136,6 +140,7 @@ TEST_F(SdlAudioTest, TheFolderHoldsTheClipsAndABrokenOrMissingOneIsLeftOut) {
     std::ofstream(dir / "notes.txt") << "not a sound either, and not a clip";
     std::string error;
     ASSERT_TRUE(audio.Open(dir.string(), error)) << error;
+    audio.LoadNow();
     EXPECT_TRUE(audio.HasClip("Click"));
     EXPECT_FALSE(audio.HasClip("Broken"));
     EXPECT_FALSE(audio.HasClip("notes"));
@@ -150,3 +155,47 @@ TEST_F(SdlAudioTest, TheFolderHoldsTheClipsAndABrokenOrMissingOneIsLeftOut) {
 }
 
 } // namespace
+
+// The files are read off the game's thread once asked: a clip asked for meanwhile plays once its
+// file is in, and one that no file brings never does. The tune is the mixer's streamed music, and
+// a muted tune keeps playing, silently.
+TEST_F(SdlAudioTest, ClipsAskedForWhileTheFilesLoadPlayOnceTheyAreIn) {
+    std::string error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    EXPECT_FALSE(audio.HasClip("Jump")) << "nothing is read before the front end asks";
+    audio.StartLoading();
+    audio.Play(1, "Music", 1.0f, true, true);
+    audio.Play(2, "CollectStar", 1.0f, false, false);
+    audio.Play(3, "Fanfare", 1.0f, false, false);
+    audio.LoadNow();
+    EXPECT_TRUE(audio.HasClip("Music"));
+    EXPECT_TRUE(audio.IsPlaying(1));
+    EXPECT_TRUE(audio.IsPlaying(2));
+    EXPECT_FALSE(audio.IsPlaying(3));
+    SDL_Delay(300);
+    EXPECT_TRUE(audio.IsPlaying(1)) << "the muted tune plays on";
+    audio.Close();
+    EXPECT_GT(LoudSamples(), 1000u) << "the effect was heard";
+}
+
+TEST_F(SdlAudioTest, TheTuneStreamsAtItsVolumeAndStops) {
+    std::string error;
+    ASSERT_TRUE(audio.Open(ShippedSounds(), error)) << error;
+    audio.LoadNow();
+    audio.Play(7, "Music", 0.1f, false, true);
+    EXPECT_TRUE(audio.IsPlaying(7));
+    // A second long clip on another source takes the one music stream over.
+    audio.Play(8, "Music", 1.0f, true, true);
+    EXPECT_FALSE(audio.IsPlaying(7));
+    EXPECT_TRUE(audio.IsPlaying(8));
+    audio.SetMute(8, false);
+    audio.SetVolume(8, 0.1f);
+    SDL_Delay(500);
+    audio.SetPaused(true);
+    EXPECT_TRUE(audio.IsPlaying(8)) << "a paused tune still counts as playing";
+    audio.SetPaused(false);
+    audio.Stop(8);
+    EXPECT_FALSE(audio.IsPlaying(8));
+    audio.Close();
+    EXPECT_GT(LoudSamples(), 1000u) << "the tune was heard at a tenth";
+}
