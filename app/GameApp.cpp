@@ -204,6 +204,10 @@ bool GameApp::OutputsWritten() {
         PrintError("quorvane: ", problem);
         written = false;
     }
+    if (const std::string problem = _session.CloseRecording(); !problem.empty()) {
+        PrintError("quorvane: ", problem);
+        written = false;
+    }
     if (engine::AnalyticsService::IsInstalled())
         if (auto* log = dynamic_cast<engine::JsonLinesAnalyticsService*>(&engine::AnalyticsService::Get()))
             if (log->WritePending(); !log->Problem().empty()) {

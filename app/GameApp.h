@@ -15,7 +15,7 @@ public:
     ~GameApp();
 
     // Runs to the end; answers the process exit code. Reports errors on stderr, and exits 4 when the
-    // trace or the analytics log could not be written.
+    // trace, the replay file (--record) or the analytics log could not be written.
     int Run();
 
     // Pieces, for tests and tools that drive the game frame by frame.
@@ -50,8 +50,8 @@ public:
 
 private:
     int RunToTheEnd();
-    // Closes the trace; false, with the reason on stderr, when the trace or the analytics log lost
-    // anything (the run then exits 4).
+    // Closes the trace and the replay file; false, with the reason on stderr, when either or the
+    // analytics log lost anything (the run then exits 4).
     bool OutputsWritten();
     Session::SessionPlatform DesktopPlatform(Session::IGameView* view);
     bool ShouldStop(long long framesRun) const;

@@ -78,6 +78,11 @@ void GameSession::FlushRecording() {
     if (_recorder) _recorder->Flush();
 }
 
+std::string GameSession::CloseRecording() {
+    if (!_recorder || _recorder->Close()) return {};
+    return _recorder->Problem();
+}
+
 void GameSession::StartClocks() {
     engine::Time::Reset();
     engine::Random::InitState(*_options.seed);

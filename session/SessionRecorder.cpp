@@ -1,11 +1,15 @@
 #include "session/SessionRecorder.h"
 
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace Quorvane::Session {
@@ -114,28 +118,54 @@ private:
 
 } // namespace
 
-SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& options) {
+SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& options) : _path(path) {
     _file = std::fopen(path.c_str(), "wb");
     if (!_file) throw std::runtime_error("cannot write the replay file '" + path + "'");
-    std::fprintf(_file, "quorvane-replay 2\n");
-    if (options.seed) std::fprintf(_file, "seed %u\n", *options.seed);
-    std::fprintf(_file, "fps %.17g\n", options.fps);
-    std::fprintf(_file, "ads %s\n", Quoted(options.adsSettings).c_str());
-    std::fprintf(_file, "ads-close-by-themselves %d\n", options.adsCloseByThemselves ? 1 : 0);
+    Put("quorvane-replay 2\n");
+    if (options.seed) Put("seed %u\n", *options.seed);
+    Put("fps %.17g\n", options.fps);
+    Put("ads %s\n", Quoted(options.adsSettings).c_str());
+    Put("ads-close-by-themselves %d\n", options.adsCloseByThemselves ? 1 : 0);
     if (options.offline) {
-        std::fprintf(_file, "offline\n");
+        Put("offline\n");
     } else if (!options.timeServers.empty()) {
-        std::fprintf(_file, "time-servers");
-        for (const std::string& server : options.timeServers) std::fprintf(_file, " %s", Quoted(server).c_str());
-        std::fprintf(_file, "\n");
+        Put("time-servers");
+        for (const std::string& server : options.timeServers) Put(" %s", Quoted(server).c_str());
+        Put("\n");
     }
-    std::fflush(_file);
+    FlushChecked();
 }
 
-SessionRecorder::~SessionRecorder() {
+SessionRecorder::~SessionRecorder() { Close(); }
+
+bool SessionRecorder::Close() {
+    if (_file) {
+        Put("end\n");
+        if (std::fflush(_file) != 0) Fail("write");
+        if (std::fclose(_file) != 0) Fail("close");
+        _file = nullptr;
+    }
+    return _problem.empty();
+}
+
+void SessionRecorder::Fail(const char* what) {
+    if (!_problem.empty()) return;
+    _problem = std::string("cannot ") + what + " the replay file '" + _path + "': " + std::strerror(errno);
+    // Said at once, while the session goes on; the front end exits non-zero for it at the end.
+    engine::Log::Error(_problem);
+}
+
+void SessionRecorder::Put(const char* format, ...) {
     if (!_file) return;
-    std::fprintf(_file, "end\n");
-    std::fclose(_file);
+    std::va_list args;
+    va_start(args, format);
+    const int written = std::vfprintf(_file, format, args);
+    va_end(args);
+    if (written < 0) Fail("write");
+}
+
+void SessionRecorder::FlushChecked() {
+    if (_file && std::fflush(_file) != 0) Fail("write");
 }
 
 std::unique_ptr<engine::IKeyValueStore> SessionRecorder::WatchStore(std::unique_ptr<engine::IKeyValueStore> store) {
@@ -150,62 +180,62 @@ void SessionRecorder::Frame(double seconds, const engine::Input& input) {
     if (input.canvasWidth() != _width || input.canvasHeight() != _height) {
         _width = input.canvasWidth();
         _height = input.canvasHeight();
-        std::fprintf(_file, "size %d %d\n", _width, _height);
+        Put("size %d %d\n", _width, _height);
     }
     for (const engine::PointerEvent& e : input.pointerEvents())
-        std::fprintf(_file, "%s %.9g %.9g %d\n", PointerVerb(e.type), static_cast<double>(e.x), static_cast<double>(e.y), e.button);
+        Put("%s %.9g %.9g %d\n", PointerVerb(e.type), static_cast<double>(e.x), static_cast<double>(e.y), e.button);
     for (const engine::KeyEvent& key : input.keyEvents()) {
         const std::string_view name = key.name();
-        std::fprintf(_file, "key %.*s\n", static_cast<int>(name.size()), name.data());
+        Put("key %.*s\n", static_cast<int>(name.size()), name.data());
     }
-    std::fprintf(_file, "frame %.17g\n", seconds);
+    Put("frame %.17g\n", seconds);
 }
 
-void SessionRecorder::Flush() { std::fflush(_file); }
+void SessionRecorder::Flush() { FlushChecked(); }
 
 void SessionRecorder::Lifecycle(bool background) {
-    std::fprintf(_file, "%s\n", background ? "background" : "foreground");
-    std::fflush(_file);
+    Put("%s\n", background ? "background" : "foreground");
+    FlushChecked();
 }
 
 void SessionRecorder::Action(std::string_view verb, std::string_view argument) {
-    if (argument.empty()) std::fprintf(_file, "act %.*s\n", static_cast<int>(verb.size()), verb.data());
+    if (argument.empty()) Put("act %.*s\n", static_cast<int>(verb.size()), verb.data());
     else
-        std::fprintf(_file, "act %.*s %.*s\n", static_cast<int>(verb.size()), verb.data(), static_cast<int>(argument.size()),
+        Put("act %.*s %.*s\n", static_cast<int>(verb.size()), verb.data(), static_cast<int>(argument.size()),
                      argument.data());
 }
 
 void SessionRecorder::Ad(std::string_view format, std::string_view event) {
-    std::fprintf(_file, "ad %.*s %.*s\n", static_cast<int>(format.size()), format.data(), static_cast<int>(event.size()),
+    Put("ad %.*s %.*s\n", static_cast<int>(format.size()), format.data(), static_cast<int>(event.size()),
                  event.data());
-    std::fflush(_file);
+    FlushChecked();
 }
 
 void SessionRecorder::ProfileInt(std::string_view key, int value) {
-    std::fprintf(_file, "profile int %s %d\n", Quoted(key).c_str(), value);
+    Put("profile int %s %d\n", Quoted(key).c_str(), value);
 }
 
 void SessionRecorder::ProfileString(std::string_view key, std::string_view value) {
-    std::fprintf(_file, "profile string %s %s\n", Quoted(key).c_str(), Quoted(value).c_str());
+    Put("profile string %s %s\n", Quoted(key).c_str(), Quoted(value).c_str());
 }
 
 void SessionRecorder::HttpGet(int request, std::string_view url) {
-    std::fprintf(_file, "http-get %d %s\n", request, Quoted(url).c_str());
-    std::fflush(_file);
+    Put("http-get %d %s\n", request, Quoted(url).c_str());
+    FlushChecked();
 }
 
 void SessionRecorder::HttpAnswer(int request, const GameCore::IClockCheckLink::Answer& answer) {
-    if (!answer.reached) std::fprintf(_file, "http %d network-error\n", request);
+    if (!answer.reached) Put("http %d network-error\n", request);
     else
-        std::fprintf(_file, "http %d %ld %s\n", request, answer.status, answer.date ? Quoted(*answer.date).c_str() : "none");
-    std::fflush(_file);
+        Put("http %d %ld %s\n", request, answer.status, answer.date ? Quoted(*answer.date).c_str() : "none");
+    FlushChecked();
 }
 
-void SessionRecorder::Clock(long long secondsSinceEpoch) { std::fprintf(_file, "clock %lld\n", secondsSinceEpoch); }
+void SessionRecorder::Clock(long long secondsSinceEpoch) { Put("clock %lld\n", secondsSinceEpoch); }
 
 void SessionRecorder::Zone(std::optional<long> utcOffset) {
-    if (utcOffset) std::fprintf(_file, "zone %ld\n", *utcOffset);
-    else std::fprintf(_file, "zone none\n");
+    if (utcOffset) Put("zone %ld\n", *utcOffset);
+    else Put("zone none\n");
 }
 
 } // namespace Quorvane::Session

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,10 @@ struct ReplayError : std::runtime_error {
 // line for line. The file is read as it plays, a line at a time.
 class SessionReplay {
 public:
+    // What one frame of a file may hold, its input, actions and readings: far more than any front
+    // end queues in a frame, and a bound on what a frame keeps in memory.
+    static constexpr std::size_t MaxLinesPerFrame = 16384;
+
     // `overrides`: the trace path and the content folder; everything else comes from the file.
     // 0 when the replay ran to its end and the ad network reported what the recording did;
     // 7 when it did not. Throws ReplayError for a malformed file.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "game/ads/LocalTimeText.h"
 #include "tests/engine/HttpTestServer.h"
 #include "tests/hostile/HostileProcess.h"
@@ -217,6 +219,34 @@ TEST_F(SessionReplayTest, FirstVersionFilesPlayOfflineAndAnUnaskedAnswerIsMalfor
     const Replayed malformed = Replay(unasked, "unasked.jsonl");
     EXPECT_EQ(malformed.outcome.exitCode, 2);
     EXPECT_NE(malformed.outcome.err.find("no http-get line has asked for request 1"), std::string::npos) << malformed.outcome.err;
+}
+
+// A recording cut by a kill ends mid-line; one edited to hold a flood in one frame would take
+// memory many times its size. Neither is played: the line is named, the replay exits 2.
+TEST_F(SessionReplayTest, ACutOrFloodedRecordingIsRefusedNamingTheLine) {
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    struct Case {
+        std::string name;
+        std::function<void(Lines&)> edit;
+        std::string tail;  // written after the lines, without a line end
+        std::string said;
+    };
+    const auto firstFrame = [](Lines& lines) { return lines.begin() + static_cast<std::ptrdiff_t>(Where(lines, "frame ").front()); };
+    const std::vector<Case> cases = {
+        {"cut", [](Lines& lines) { lines.pop_back(); }, "frame 0.01", "the last line is cut short (it has no line end): 'frame 0.01'"},
+        {"flooded", [&](Lines& lines) { lines.insert(firstFrame(lines), 20000, "key a"); }, "",
+         fmt::format("one frame holds more than {} lines", 16384)},
+        {"long", [&](Lines& lines) { lines.insert(firstFrame(lines), "# " + std::string(100000, 'x')); }, "", "the line is longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Edited(c.name + ".rec", c.edit);
+        std::ofstream(Path(file), std::ios::app | std::ios::binary) << c.tail;
+        const Replayed replay = Replay(file, c.name + ".jsonl");
+        EXPECT_EQ(replay.outcome.exitCode, 2);
+        EXPECT_NE(replay.outcome.err.find("quorvane: replay error: " + Path(file) + ":"), std::string::npos) << replay.outcome.err;
+        EXPECT_NE(replay.outcome.err.find(c.said), std::string::npos) << replay.outcome.err;
+    }
 }
 
 } // namespace
