@@ -131,6 +131,25 @@ TEST_F(SessionReplayTest, AnOnlineSessionReplaysWithoutItsServerToTheSameTrace) 
     for (std::size_t i = 0; i < live.size(); ++i) ASSERT_EQ(replay.trace[i], live[i]) << "trace line " << i + 1;
 }
 
+// The bot plays through the session's own doors (clicks and taps handed over as actions), and what
+// it keeps for its report stays outside the game: its sessions replay line for line, the objects'
+// identity hashes in the records included.
+TEST_F(SessionReplayTest, BotSessionsReplayLineForLine) {
+    for (const char* seed : {"1", "4"}) {
+        SCOPED_TRACE(seed);
+        const std::string name = std::string("bot-") + seed;
+        const hostile::Outcome live = hostile::RunGame({"--headless", "--bot", "--runs", "3", "--seed", seed, "--record", Path(name + ".rec"),
+                                                        "--trace", Path(name + "-live.jsonl")},
+                                                       Path(name + ".err"));
+        ASSERT_EQ(live.exitCode, 0) << live.err;
+        const Lines liveTrace = ReadLines(Path(name + "-live.jsonl"));
+        const Replayed replay = Replay(name + ".rec", name + "-replay.jsonl");
+        ASSERT_EQ(replay.outcome.exitCode, 0) << replay.outcome.err;
+        ASSERT_EQ(replay.trace.size(), liveTrace.size());
+        for (std::size_t i = 0; i < liveTrace.size(); ++i) ASSERT_EQ(replay.trace[i], liveTrace[i]) << "trace line " << i + 1;
+    }
+}
+
 // An answer edited to say something else is played as it stands: the replay follows it, the same
 // way every time. One that sends the game where the recording has nothing to give exits 7.
 TEST_F(SessionReplayTest, AnEditedAnswerIsPlayedAsItStands) {
