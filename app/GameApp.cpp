@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fmt/format.h>
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
@@ -97,16 +98,48 @@ void GameApp::Boot() { _session.Boot(DesktopPlatform(nullptr)); }
 
 void GameApp::BootShowcase() { _session.BootShowcase(DesktopPlatform(nullptr)); }
 
-bool GameApp::ShouldStop(long long framesRun) const {
+bool GameApp::ShouldStop(long long framesRun) {
     if (_options.frames && framesRun >= *_options.frames) return true;
-    return ReachedGameSeconds();
+    return ReachedGameSeconds() || ReachedSessionSeconds() || StoodStillTooLong();
 }
 
 bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Time::time >= *_options.seconds - 1e-9; }
 
+bool GameApp::ReachedSessionSeconds() const {
+    return _options.realSeconds && engine::Time::realtimeSinceStartup >= *_options.realSeconds - 1e-9;
+}
+
+bool GameApp::StoodStillTooLong() {
+    // A frame count always ends, the bot has its own watch, and a person at the window may keep
+    // the settings open as long as they like unless a game-time bound was asked for.
+    if (_options.frames || _session.HasAutoPlayer() || (!_options.headless && !_options.seconds)) return false;
+    const double now = engine::Time::realtimeSinceStartup;
+    const double step = now - _stillSince;
+    _stillSince = now;
+    if (engine::Time::time != _stillGameTime || !_session.ScriptFinished()) {
+        _stillGameTime = engine::Time::time;
+        _stillFor = 0;
+        return false;
+    }
+    // Behind an advertisement or in the background the app waits for something that comes (the
+    // advertisement's end, the window shown again); with its settings open it waits for a press.
+    if (!_session.Paused()) _stillFor += step;
+    _stoodStill = _stillFor >= StandStillSeconds;
+    return _stoodStill;
+}
+
+int GameApp::EndStoodStill() {
+    std::string bound;
+    if (_options.seconds) bound = fmt::format(", short of its --seconds {:g}", *_options.seconds);
+    PrintError("quorvane: ", fmt::format("game time has stood still at {:.6g} s for {:g} s of the session's clock (are the settings "
+                                         "open?) and the script has run out: the session ends{}",
+                                         engine::Time::time, StandStillSeconds, bound));
+    return 6;
+}
+
 void GameApp::RunHeadlessFrames() {
     // Without a limit a headless run would never end: stop after the script, or after 10 s.
-    const bool unlimited = !_options.frames && !_options.seconds && !_session.HasAutoPlayer();
+    const bool unlimited = !_options.frames && !_options.seconds && !_options.realSeconds && !_session.HasAutoPlayer();
     platform::HeadlessFrontEnd(_session.NormalFrameSeconds())
         .RunFrames([this](double seconds) { _session.Frame(seconds); },
                    [this, unlimited](long long framesRun) {
@@ -161,7 +194,8 @@ int GameApp::RunWindowed() {
     window.gles = _options.gles;
     window.screenshotPath = _options.screenshotPath;
     // --seconds counts game time, which the window does not keep: the game says when it is over.
-    if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };
+    if (_options.seconds || _options.realSeconds)
+        window.stopWhen = [this] { return ReachedGameSeconds() || ReachedSessionSeconds() || StoodStillTooLong(); };
     if (_options.frames) window.frames = *_options.frames;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
     window.framePresented = _framePresented;
@@ -176,10 +210,11 @@ int GameApp::RunWindowed() {
     WindowView view(frontEnd);
     if (_options.showcase) _session.BootShowcase(DesktopPlatform(&view));
     else _session.Boot(DesktopPlatform(&view));
-    return frontEnd.RunFrames([this](double seconds, bool inBackground) {
+    const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(seconds);
     });
+    return code == 0 && _stoodStill ? EndStoodStill() : code;
 #else
     std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
     return 5;
@@ -228,6 +263,7 @@ int GameApp::RunToTheEnd() {
         else Boot();
         RunHeadlessFrames();
         if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot();
+        if (_stoodStill) return EndStoodStill();
     } catch (const engine::ContentError& e) {
         PrintError("quorvane: content error: ", ContentErrorText(e));
         return 3;

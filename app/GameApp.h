@@ -47,6 +47,9 @@ public:
     }
 
     static constexpr std::string_view TapAreaName = Session::GameSession::TapAreaName;
+    // How long game time may stand still, on the session's clock, in a running app whose script
+    // has run out, before the session ends.
+    static constexpr double StandStillSeconds = 60;
 
 private:
     int RunToTheEnd();
@@ -54,8 +57,14 @@ private:
     // analytics log lost anything (the run then exits 4).
     bool OutputsWritten();
     Session::SessionPlatform DesktopPlatform(Session::IGameView* view);
-    bool ShouldStop(long long framesRun) const;
+    bool ShouldStop(long long framesRun);
     bool ReachedGameSeconds() const;
+    bool ReachedSessionSeconds() const;
+    // A session no one plays any more whose game time stands still (its settings left open): it
+    // would never reach its --seconds. Called once a frame.
+    bool StoodStillTooLong();
+    // What ends such a session: the message, and exit code 6.
+    int EndStoodStill();
     // Headless with --screenshot: the final frame, drawn once through the offscreen renderer.
     int SaveHeadlessScreenshot();
     int Replay();
@@ -63,6 +72,10 @@ private:
     AppOptions _options;
     Session::GameSession _session;
     std::function<void(long long, double)> _framePresented;
+    double _stillGameTime = -1;
+    double _stillSince = 0;
+    double _stillFor = 0;
+    bool _stoodStill = false;
 };
 
 } // namespace Quorvane::App

@@ -207,7 +207,7 @@ void GameSession::UpdateLifecycle() {
         // Real-time waits pick up where they stopped, as game-time ones do.
         if (_scene) _scene->DelayRealtimeWaits(_pausedSeconds);
         _resumed = true;
-        _trace.Lifecycle("resume", {});
+        _trace.Resume(_pausedSeconds);
         // What the network reported meanwhile reaches the game now, in order, before its time
         // moves on: a reward's delay counts from here.
         engine::AdNetwork::DispatchPending();
