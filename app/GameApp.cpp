@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
@@ -162,7 +163,7 @@ int GameApp::CheckContent() {
     return 3;
 }
 
-int GameApp::SaveHeadlessScreenshot() {
+int GameApp::SaveHeadlessScreenshot(Session::GameSession& session) {
 #ifdef QUORVANE_HAS_WINDOW
     platform::WindowOptions window;
     window.offscreen = true;
@@ -174,14 +175,14 @@ int GameApp::SaveHeadlessScreenshot() {
     const engine::Vector2 screen = engine::Canvas::ScreenSize();
     window.width = static_cast<int>(screen.x);
     window.height = static_cast<int>(screen.y);
-    window.paintOverlay = [this](engine::ICanvas2D& canvas) { _session.PaintOverlay(canvas); };
+    window.paintOverlay = [&session](engine::ICanvas2D& canvas) { session.PaintOverlay(canvas); };
     platform::WindowedFrontEnd frontEnd;
     std::string error;
     if (!frontEnd.Open(window, error)) {
         std::fprintf(stderr, "quorvane: no screenshot: %s\n", error.c_str());
         return 5;
     }
-    return frontEnd.SaveFrame(_session.scene()) ? 0 : 1;
+    return frontEnd.SaveFrame(session.scene()) ? 0 : 1;
 #else
     std::fprintf(stderr, "quorvane: this build has no renderer; --screenshot needs the windowed build\n");
     return 5;
@@ -222,10 +223,31 @@ int GameApp::RunWindowed() {
 }
 
 int GameApp::Replay() {
+    // The file holds the session's settings and every action; what would change them is refused
+    // rather than quietly ignored.
+    std::vector<std::string> taken;
+    if (_options.seed) taken.emplace_back("--seed");
+    if (!_options.scriptPath.empty()) taken.emplace_back("--script");
+    if (_options.seconds) taken.emplace_back("--seconds");
+    if (_options.realSeconds) taken.emplace_back("--real-seconds");
+    if (!_options.adsSettings.empty()) taken.emplace_back("--ads");
+    if (!_options.timeServers.empty()) taken.emplace_back("--time-server");
+    if (_options.offline) taken.emplace_back("--offline");
+    if (_options.showcase) taken.emplace_back("--showcase");
+    if (!taken.empty()) {
+        PrintError("quorvane: ", fmt::format("--replay plays the recorded session's settings and actions; {} cannot go with it "
+                                             "(--frames, --screenshot, --trace and --content can)",
+                                             fmt::join(taken, ", ")));
+        return 2;
+    }
     Session::SessionOptions overrides;
     overrides.tracePath = _options.tracePath;
     overrides.contentDir = _options.contentDir;
-    return Session::SessionReplay::Run(_options.replayPath, overrides);
+    Session::SessionReplay::Ending ending;
+    ending.frames = _options.frames;
+    if (!_options.screenshotPath.empty())
+        ending.atEnd = [this](Session::GameSession& session) { return SaveHeadlessScreenshot(session); };
+    return Session::SessionReplay::Run(_options.replayPath, overrides, ending);
 }
 
 int GameApp::Run() {
@@ -262,7 +284,7 @@ int GameApp::RunToTheEnd() {
         if (_options.showcase) BootShowcase();
         else Boot();
         RunHeadlessFrames();
-        if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot();
+        if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot(_session);
         if (_stoodStill) return EndStoodStill();
     } catch (const engine::ContentError& e) {
         PrintError("quorvane: content error: ", ContentErrorText(e));

@@ -66,7 +66,7 @@ private:
     // What ends such a session: the message, and exit code 6.
     int EndStoodStill();
     // Headless with --screenshot: the final frame, drawn once through the offscreen renderer.
-    int SaveHeadlessScreenshot();
+    int SaveHeadlessScreenshot(Session::GameSession& session);
     int Replay();
 
     AppOptions _options;

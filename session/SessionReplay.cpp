@@ -43,7 +43,8 @@ template <class T> struct Recorded {
 // in the frames the recorded session got them, and asks no server and no clock of its own.
 class Player final : public GameCore::IClockCheckLink {
 public:
-    Player(const std::string& path, const SessionOptions& overrides) : _reader(path), _path(path) {
+    Player(const std::string& path, const SessionOptions& overrides, const SessionReplay::Ending& ending)
+        : _reader(path), _path(path), _ending(ending) {
         _options.tracePath = overrides.tracePath;
         _options.contentDir = overrides.contentDir;
     }
@@ -65,12 +66,28 @@ public:
         session.SetActionFeed([this] { Feed(); });
         session.SetAdObserver([this](std::string_view format, std::string_view event) { Heard(format, event); });
         session.Boot(std::move(platform));
-        bool ended = false;
-        while (!ended) ended = !PlayFrame();
-        if (!_expectedAds.empty() && !_diverged) Diverged(fmt::format("the recording has {} more ad notification(s)", _expectedAds.size()));
+        long long played = 0;
+        bool cutShort = false;
+        for (;;) {
+            if (_ending.frames && played >= *_ending.frames) {
+                cutShort = true;
+                break;
+            }
+            if (!PlayFrame()) break;
+            ++played;
+        }
+        // Cut short by request, the rest of the file is not a promise this session had to keep.
+        if (!cutShort && !_expectedAds.empty() && !_diverged)
+            Diverged(fmt::format("the recording has {} more ad notification(s)", _expectedAds.size()));
+        const int endCode = _ending.atEnd ? _ending.atEnd(session) : 0;
+        const std::string traceProblem = session.CloseTrace();
         _session = nullptr;
+        if (!traceProblem.empty()) std::fprintf(stderr, "quorvane: %s\n", traceProblem.c_str());
         if (_diverged) return 7;
-        if (!_sawEnd) engine::Log::Warning(fmt::format("{}: the recording stops without its end line (the session did not finish)", _path));
+        if (endCode != 0) return endCode;
+        if (!traceProblem.empty()) return 4;
+        if (!_sawEnd && !cutShort)
+            engine::Log::Warning(fmt::format("{}: the recording stops without its end line (the session did not finish)", _path));
         return 0;
     }
 
@@ -319,6 +336,7 @@ private:
 
     ReplayLineReader _reader;
     std::string _path;
+    const SessionReplay::Ending& _ending;
     SessionOptions _options;
     bool _pending = false;
     std::string _verb;
@@ -344,6 +362,8 @@ private:
 
 } // namespace
 
-int SessionReplay::Run(const std::string& path, const SessionOptions& overrides) { return Player(path, overrides).Run(); }
+int SessionReplay::Run(const std::string& path, const SessionOptions& overrides, const Ending& ending) {
+    return Player(path, overrides, ending).Run();
+}
 
 } // namespace Quorvane::Session

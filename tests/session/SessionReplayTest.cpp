@@ -240,6 +240,40 @@ TEST_F(SessionReplayTest, FirstVersionFilesPlayOfflineAndAnUnaskedAnswerIsMalfor
     EXPECT_NE(malformed.outcome.err.find("no http-get line has asked for request 1"), std::string::npos) << malformed.outcome.err;
 }
 
+// A replay can stop early and show where it stopped: --frames plays the first frames, whose trace is
+// the start of the recorded one, and --screenshot draws the last of them. What the file itself
+// decides (the seed, the actions, the session's bounds) is refused rather than ignored.
+TEST_F(SessionReplayTest, FramesAndAScreenshotAreHonouredWhatTheFileDecidesIsRefused) {
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const Lines live = ReadLines(Path("live.jsonl"));
+    const hostile::Outcome part = hostile::RunGame(
+        {"--headless", "--replay", Path("session.rec"), "--frames", "600", "--screenshot", Path("part.png"), "--trace", Path("part.jsonl")},
+        Path("part.err"));
+    if (part.exitCode == 5) GTEST_SKIP() << "no offscreen renderer here: " << part.err;
+    ASSERT_EQ(part.exitCode, 0) << part.err;
+    EXPECT_EQ(part.err.find("without its end line"), std::string::npos) << part.err;
+    const Lines trace = ReadLines(Path("part.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    ASSERT_LT(trace.size(), live.size());
+    EXPECT_TRUE(std::equal(trace.begin(), trace.end(), live.begin()));
+    EXPECT_NE(trace.back().find("\"frame\":"), std::string::npos);
+    const std::size_t lastFrame = std::stoul(trace.back().substr(trace.back().find("\"frame\":") + 8));
+    EXPECT_LE(lastFrame, 600u);
+    std::ifstream png(Path("part.png"), std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--seed", "9"}, {"--script", Path("session.script")}, {"--seconds", "3"}}) {
+        SCOPED_TRACE(extra.front());
+        std::vector<std::string> args{"--headless", "--replay", Path("session.rec")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const hostile::Outcome refused = hostile::RunGame(args, Path("refused.err"));
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find(extra.front() + " cannot go with it"), std::string::npos) << refused.err;
+    }
+}
+
 // A recording cut by a kill ends mid-line; one edited to hold a flood in one frame would take
 // memory many times its size. Neither is played: the line is named, the replay exits 2.
 TEST_F(SessionReplayTest, ACutOrFloodedRecordingIsRefusedNamingTheLine) {
