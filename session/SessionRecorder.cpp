@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <stdexcept>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,10 +31,12 @@ const char* PointerVerb(engine::PointerEventType type) {
 
 // The player's store as it was before the session: each key's value is written down the first
 // time the session reads or writes it, which is all a replay needs to start from the same profile.
+// The store may outlive the recorder (the last try of waiting writes comes when the store is
+// removed): from then on it only passes things on.
 class WatchedStore final : public engine::IKeyValueStore {
 public:
-    WatchedStore(std::unique_ptr<engine::IKeyValueStore> inner, SessionRecorder& recorder)
-        : _inner(std::move(inner)), _recorder(recorder) {}
+    WatchedStore(std::unique_ptr<engine::IKeyValueStore> inner, std::shared_ptr<SessionRecorder*> recorder)
+        : _inner(std::move(inner)), _recorder(std::move(recorder)) {}
 
     bool HasKey(std::string_view key) override {
         Touch(key);
@@ -49,33 +52,52 @@ public:
     }
     void SetInt(std::string_view key, int value) override {
         Touch(key);
-        _inner->SetInt(key, value);
+        Write([&] { _inner->SetInt(key, value); });
     }
     void SetString(std::string_view key, std::string_view value) override {
         Touch(key);
-        _inner->SetString(key, value);
+        Write([&] { _inner->SetString(key, value); });
     }
     void DeleteKey(std::string_view key) override {
         Touch(key);
-        _inner->DeleteKey(key);
+        Write([&] { _inner->DeleteKey(key); });
     }
     void DeleteAll() override {
         // Every key the session has not touched yet starts absent from now on; a replay starts
         // from an empty store for those anyway.
-        _inner->DeleteAll();
+        Write([&] { _inner->DeleteAll(); });
+    }
+    // Passed on whole: the store on disk makes a batch in one transaction, all of it or none.
+    void WriteBatch(std::span<const engine::StoreWrite> writes) override {
+        for (const engine::StoreWrite& write : writes)
+            if (write.kind != engine::StoreWrite::Kind::DeleteAll) Touch(write.key);
+        Write([&] { _inner->WriteBatch(writes); });
     }
 
 private:
     void Touch(std::string_view key) {
         if (_seen.find(key) != _seen.end()) return;
         _seen.emplace(key);
-        if (auto i = _inner->FindInt(key)) _recorder.ProfileInt(key, *i);
-        else if (auto s = _inner->FindString(key)) _recorder.ProfileString(key, *s);
+        if (!*_recorder) return;
+        if (auto i = _inner->FindInt(key)) (*_recorder)->ProfileInt(key, *i);
+        else if (auto s = _inner->FindString(key)) (*_recorder)->ProfileString(key, *s);
+    }
+
+    // Every write the game asks of the store is counted, so a replay can refuse the same ones.
+    template <class F> void Write(F&& write) {
+        const long long attempt = ++_writes;
+        try {
+            write();
+        } catch (const engine::StoreError& error) {
+            if (*_recorder) (*_recorder)->StoreRefused(attempt, error.failure(), error.what());
+            throw;
+        }
     }
 
     std::unique_ptr<engine::IKeyValueStore> _inner;
-    SessionRecorder& _recorder;
+    std::shared_ptr<SessionRecorder*> _recorder;
     std::set<std::string, std::less<>> _seen;
+    long long _writes = 0;
 };
 
 // The clock check's link as it is, with what the game gets through it written down as it gets it.
@@ -136,7 +158,10 @@ SessionRecorder::SessionRecorder(const std::string& path, const SessionOptions& 
     FlushChecked();
 }
 
-SessionRecorder::~SessionRecorder() { Close(); }
+SessionRecorder::~SessionRecorder() {
+    *_self = nullptr;
+    Close();
+}
 
 bool SessionRecorder::Close() {
     if (_file) {
@@ -169,7 +194,7 @@ void SessionRecorder::FlushChecked() {
 }
 
 std::unique_ptr<engine::IKeyValueStore> SessionRecorder::WatchStore(std::unique_ptr<engine::IKeyValueStore> store) {
-    return std::make_unique<WatchedStore>(std::move(store), *this);
+    return std::make_unique<WatchedStore>(std::move(store), _self);
 }
 
 std::unique_ptr<GameCore::IClockCheckLink> SessionRecorder::WatchLink(GameCore::IClockCheckLink& link) {
@@ -229,6 +254,20 @@ void SessionRecorder::HttpAnswer(int request, const GameCore::IClockCheckLink::A
     else
         Put("http %d %ld %s\n", request, answer.status, answer.date ? Quoted(*answer.date).c_str() : "none");
     FlushChecked();
+}
+
+void SessionRecorder::StoreRefused(long long write, engine::StoreFailure failure, std::string_view message) {
+    Put("store-refused %lld %s %s\n", write, StoreFailureName(failure), Quoted(message).c_str());
+    FlushChecked();
+}
+
+const char* SessionRecorder::StoreFailureName(engine::StoreFailure failure) {
+    switch (failure) {
+    case engine::StoreFailure::DiskFull: return "disk-full";
+    case engine::StoreFailure::Locked: return "locked";
+    case engine::StoreFailure::Other: break;
+    }
+    return "other";
 }
 
 void SessionRecorder::Clock(long long secondsSinceEpoch) { Put("clock %lld\n", secondsSinceEpoch); }

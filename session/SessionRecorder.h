@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/StoreError.h"
 #include "game/ads/IClockCheckLink.h"
 #include "session/SessionOptions.h"
 
@@ -45,6 +46,10 @@ public:
     void ProfileString(std::string_view key, std::string_view value);
     void HttpGet(int request, std::string_view url);
     void HttpAnswer(int request, const GameCore::IClockCheckLink::Answer& answer);
+    // The store refused the session's `write`-th write (counted from 1 over the whole session).
+    void StoreRefused(long long write, engine::StoreFailure failure, std::string_view message);
+    // The word a replay file gives the failure: "disk-full", "locked" or "other".
+    static const char* StoreFailureName(engine::StoreFailure failure);
     void Clock(long long secondsSinceEpoch);
     void Zone(std::optional<long> utcOffset);
     void Flush();
@@ -61,6 +66,8 @@ private:
     void FlushChecked();
 
     std::FILE* _file = nullptr;
+    // What the watched store knows of this recorder: null once it is gone.
+    std::shared_ptr<SessionRecorder*> _self = std::make_shared<SessionRecorder*>(this);
     std::string _path;
     std::string _problem;
     int _width = -1, _height = -1;

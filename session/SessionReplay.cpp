@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -14,7 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/os/IUrlOpener.h"
+#include "engine/log/PrintableText.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "engine/store/StoreError.h"
 #include "game/ads/IClockCheckLink.h"
 #include "session/GameSession.h"
 #include "session/ReplayLineReader.h"
@@ -26,6 +30,54 @@ namespace {
 class IgnoredUrlOpener final : public engine::IUrlOpener {
 public:
     bool Open(std::string_view) override { return true; }
+};
+
+// A write the recorded session's store refused: the how-manyth, why, and what it said.
+struct Refusal {
+    long long write = 0;
+    engine::StoreFailure failure = engine::StoreFailure::Other;
+    std::string message;
+};
+
+// The replay's store: the recorded profile in memory, refusing the writes the recorded session's
+// store refused, counted as the recorder counts them.
+class RefusingStore final : public engine::IKeyValueStore {
+public:
+    RefusingStore(engine::MemoryKeyValueStore& inner, std::function<std::optional<Refusal>(long long)> refusal)
+        : _inner(inner), _refusal(std::move(refusal)) {}
+
+    bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+    std::optional<int> FindInt(std::string_view key) override { return _inner.FindInt(key); }
+    std::optional<std::string> FindString(std::string_view key) override { return _inner.FindString(key); }
+    void SetInt(std::string_view key, int value) override {
+        Write();
+        _inner.SetInt(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Write();
+        _inner.SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override {
+        Write();
+        _inner.DeleteKey(key);
+    }
+    void DeleteAll() override {
+        Write();
+        _inner.DeleteAll();
+    }
+    void WriteBatch(std::span<const engine::StoreWrite> writes) override {
+        Write();
+        _inner.WriteBatch(writes);
+    }
+
+private:
+    void Write() {
+        if (std::optional<Refusal> refused = _refusal(++_writes)) throw engine::StoreError(refused->message, refused->failure);
+    }
+
+    engine::MemoryKeyValueStore& _inner;
+    std::function<std::optional<Refusal>(long long)> _refusal;
+    long long _writes = 0;
 };
 
 struct Action {
@@ -49,10 +101,20 @@ public:
         _options.contentDir = overrides.contentDir;
     }
 
+    ~Player() {
+        // The game's store holds on to this player and its profile: it goes with them (after a last
+        // try of the writes still waiting, which no recording has anything to say about).
+        if (_gameStore && engine::PlayerPrefs::IsInstalled() && &engine::PlayerPrefs::Store() == _gameStore)
+            engine::PlayerPrefs::Install(nullptr);
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
     int Run() {
         ReadHeader();
-        auto store = std::make_unique<engine::MemoryKeyValueStore>();
-        _store = store.get();
+        _store = std::make_unique<engine::MemoryKeyValueStore>();
+        auto store = std::make_unique<RefusingStore>(*_store, [this](long long write) { return Refused(write); });
+        _gameStore = store.get();
         // What the game takes while it boots (the profile, perhaps the clock) comes before the first frame.
         while (_pending && TakeDuringFrame()) {
         }
@@ -183,6 +245,17 @@ private:
                 else answer.date = _reader.Quoted();
             }
             _answers[request] = {answer, _reader.number()};
+        } else if (_verb == "store-refused") {
+            Refusal refusal;
+            refusal.write = _reader.LongLong("a write number");
+            if (refusal.write <= _lastRefused) _reader.Fail(fmt::format("expected a write number after {}", _lastRefused));
+            _lastRefused = refusal.write;
+            const std::string_view failure = _reader.Word();
+            if (failure == "disk-full") refusal.failure = engine::StoreFailure::DiskFull;
+            else if (failure == "locked") refusal.failure = engine::StoreFailure::Locked;
+            else if (failure != "other") _reader.Fail(fmt::format("a refusal is 'disk-full', 'locked' or 'other', not {}", engine::PrintableText::Quote(failure)));
+            refusal.message = _reader.Quoted();
+            _refusals.push_back({std::move(refusal), _reader.number()});
         } else if (_verb == "clock") {
             _clocks.push_back({std::chrono::sys_seconds{std::chrono::seconds{_reader.LongLong("seconds since 1970")}}, _reader.number()});
         } else if (_verb == "zone") {
@@ -260,7 +333,11 @@ private:
                 Diverged(fmt::format("line {}: the recording's session read the device's clock here; this session did not", _clocks.front().line));
             else if (!_zones.empty())
                 Diverged(fmt::format("line {}: the recording's session read the time zone here; this session did not", _zones.front().line));
+            else if (!_refusals.empty())
+                Diverged(fmt::format("line {}: the recording's store refused the session's write {} here; this session made no such write",
+                                     _refusals.front().line, _refusals.front().value.write));
         }
+        _refusals.clear();
         _expectedRequests.clear();
         _answers.clear();
         _clocks.clear();
@@ -306,6 +383,14 @@ private:
         return offset;
     }
 
+    // The write the recorded store refused, when this is it.
+    std::optional<Refusal> Refused(long long write) {
+        if (_refusals.empty() || _refusals.front().value.write != write) return std::nullopt;
+        Refusal refusal = std::move(_refusals.front().value);
+        _refusals.pop_front();
+        return refusal;
+    }
+
     void Feed() {
         for (const Action& a : _actions) {
             switch (a.kind) {
@@ -342,7 +427,11 @@ private:
     std::string _verb;
     // Lines read for the frame being played (the profile's before the first frame count as one).
     std::size_t _frameLines = 0;
-    engine::MemoryKeyValueStore* _store = nullptr;
+    // The profile as recorded; the game writes to it through a RefusingStore.
+    std::unique_ptr<engine::MemoryKeyValueStore> _store;
+    engine::IKeyValueStore* _gameStore = nullptr;
+    long long _lastRefused = 0;
+    std::deque<Recorded<Refusal>> _refusals;
     GameSession* _session = nullptr;
     std::vector<Action> _actions;
     std::deque<std::pair<std::string, long long>> _expectedAds;
