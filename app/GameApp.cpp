@@ -184,6 +184,7 @@ int GameApp::SaveHeadlessScreenshot(Session::GameSession& session) {
     }
     return frontEnd.SaveFrame(session.scene()) ? 0 : 1;
 #else
+    (void)session;
     std::fprintf(stderr, "quorvane: this build has no renderer; --screenshot needs the windowed build\n");
     return 5;
 #endif

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/LocalAdNetworkOptions.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/os/IUrlOpener.h"
@@ -175,7 +176,15 @@ private:
             else if (_verb == "fps") {
                 _options.fps = _reader.Double("a frame rate");
                 if (_options.fps < 1 || _options.fps > 1000) _reader.Fail("the frame rate must lie between 1 and 1000");
-            } else if (_verb == "ads") _options.adsSettings = _reader.Quoted();
+            } else if (_verb == "ads") {
+                _options.adsSettings = _reader.Quoted();
+                // Checked here, so that a bad one is named with its line rather than found at boot.
+                try {
+                    engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
+                } catch (const std::invalid_argument& e) {
+                    _reader.Fail(e.what());
+                }
+            }
             else if (_verb == "ads-close-by-themselves") _options.adsCloseByThemselves = _reader.Int("0 or 1") != 0;
             else if (_verb == "offline" && version >= 2) _options.offline = true;
             else if (_verb == "time-servers" && version >= 2) {
