@@ -133,7 +133,7 @@ int GameApp::EndStoodStill() {
     std::string bound;
     if (_options.seconds) bound = fmt::format(", short of its --seconds {:g}", *_options.seconds);
     PrintError("quorvane: ", fmt::format("game time has stood still at {:.6g} s for {:g} s of the session's clock (are the settings "
-                                         "open?) and the script has run out: the session ends{}",
+                                         "open?) with no script line left to move it on: the session ends{}",
                                          engine::Time::time, StandStillSeconds, bound));
     return 6;
 }
