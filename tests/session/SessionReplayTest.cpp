@@ -240,29 +240,23 @@ TEST_F(SessionReplayTest, FirstVersionFilesPlayOfflineAndAnUnaskedAnswerIsMalfor
     EXPECT_NE(malformed.outcome.err.find("no http-get line has asked for request 1"), std::string::npos) << malformed.outcome.err;
 }
 
-// A replay can stop early and show where it stopped: --frames plays the first frames, whose trace is
-// the start of the recorded one, and --screenshot draws the last of them. What the file itself
-// decides (the seed, the actions, the session's bounds) is refused rather than ignored.
-TEST_F(SessionReplayTest, FramesAndAScreenshotAreHonouredWhatTheFileDecidesIsRefused) {
+// A replay can stop early: --frames plays the first frames, whose trace is the start of the
+// recorded one (its last frame drawn by --screenshot: tests/scenario/HeadlessScreenshotTest.cpp).
+// What the file itself decides (the seed, the actions, the session's bounds) is refused rather
+// than ignored.
+TEST_F(SessionReplayTest, FramesAreHonouredWhatTheFileDecidesIsRefused) {
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const Lines live = ReadLines(Path("live.jsonl"));
-    const hostile::Outcome part = hostile::RunGame(
-        {"--headless", "--replay", Path("session.rec"), "--frames", "600", "--screenshot", Path("part.png"), "--trace", Path("part.jsonl")},
-        Path("part.err"));
-    if (part.exitCode == 5) GTEST_SKIP() << "no offscreen renderer here: " << part.err;
+    const hostile::Outcome part =
+        hostile::RunGame({"--headless", "--replay", Path("session.rec"), "--frames", "600", "--trace", Path("part.jsonl")}, Path("part.err"));
     ASSERT_EQ(part.exitCode, 0) << part.err;
     EXPECT_EQ(part.err.find("without its end line"), std::string::npos) << part.err;
     const Lines trace = ReadLines(Path("part.jsonl"));
     ASSERT_FALSE(trace.empty());
     ASSERT_LT(trace.size(), live.size());
     EXPECT_TRUE(std::equal(trace.begin(), trace.end(), live.begin()));
-    EXPECT_NE(trace.back().find("\"frame\":"), std::string::npos);
-    const std::size_t lastFrame = std::stoul(trace.back().substr(trace.back().find("\"frame\":") + 8));
-    EXPECT_LE(lastFrame, 600u);
-    std::ifstream png(Path("part.png"), std::ios::binary);
-    std::string signature(8, '\0');
-    png.read(signature.data(), 8);
-    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    // The scene's frames are those the app ran, at most the frames played.
+    EXPECT_LE(std::stoul(trace.back().substr(trace.back().find("\"frame\":") + 8)), 600u) << trace.back();
 
     for (const std::vector<std::string>& extra : {std::vector<std::string>{"--seed", "9"}, {"--script", Path("session.script")}, {"--seconds", "3"}}) {
         SCOPED_TRACE(extra.front());
