@@ -54,6 +54,14 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
     return v;
 }
 
+// A PNG of the game's portrait canvas, 720 × 1280.
+void ExpectAPortraitPng(const std::string& png) {
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(BigEndian(png, 16), 720u);
+    EXPECT_EQ(BigEndian(png, 20), 1280u);
+}
+
 TEST(HeadlessScreenshotTest, TheLastFrameIsDrawnOffscreenWithoutChangingTheRun) {
     const fs::path dir = fs::temp_directory_path() / ("quorvane-headless-shot-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -71,11 +79,7 @@ TEST(HeadlessScreenshotTest, TheLastFrameIsDrawnOffscreenWithoutChangingTheRun) 
     EXPECT_FALSE(ReadAll(dir / "plain.jsonl").empty());
     EXPECT_FALSE(fs::exists(dir / "plain.png"));
 
-    const std::string png = ReadAll(dir / "shot.png");
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(BigEndian(png, 16), 720u);
-    EXPECT_EQ(BigEndian(png, 20), 1280u);
+    ExpectAPortraitPng(ReadAll(dir / "shot.png"));
     fs::remove_all(dir);
 }
 
@@ -90,11 +94,7 @@ TEST(HeadlessScreenshotTest, AReplayDrawsTheLastFrameItPlayed) {
                              dir / "replay.log");
     if (code == 5) GTEST_SKIP() << "no offscreen renderer here: " << ReadAll(dir / "replay.log");
     ASSERT_EQ(code, 0) << ReadAll(dir / "replay.log");
-    const std::string png = ReadAll(dir / "replay.png");
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(BigEndian(png, 16), 720u);
-    EXPECT_EQ(BigEndian(png, 20), 1280u);
+    ExpectAPortraitPng(ReadAll(dir / "replay.png"));
     fs::remove_all(dir);
 }
 

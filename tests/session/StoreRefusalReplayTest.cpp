@@ -8,18 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/analytics/AnalyticsService.h"
-#include "engine/content/ResourcesStore.h"
-#include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "engine/store/StoreError.h"
-#include "game/core/EventBus.h"
-#include "game/core/ProcessLifetime.h"
-#include "game/profile/GameAnalytics.h"
-#include "game/profile/Profile.h"
 #include "session/GameSession.h"
 #include "session/SessionReplay.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -63,17 +57,6 @@ private:
     engine::MemoryKeyValueStore _values;
 };
 
-void ResetProcess() {
-    engine::Time::Reset();
-    Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-    Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-    Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
-    Quorvane::EventBusSystem::EventBus::ResetForTests();
-    engine::PlayerPrefs::Install(nullptr);
-    engine::AnalyticsService::Install(nullptr);
-    engine::ResourcesStore::Clear();
-}
-
 TEST(StoreRefusalReplay, ASessionWhoseStoreRefusedWritesReplaysTheSameWay) {
     testsupport::TempDir dir("quorvane-refusals");
     const auto path = [&](const std::string& name) { return (dir.path() / name).string(); };
@@ -83,7 +66,7 @@ TEST(StoreRefusalReplay, ASessionWhoseStoreRefusedWritesReplaysTheSameWay) {
     script += "31 click RightButton\n32 click BuyCharacterButton\n";
     std::ofstream(path("buy.script")) << script;
 
-    ResetProcess();
+    testsupport::FreshProcess();
     {
         Quorvane::Session::SessionOptions options;
         options.seed = 8;
@@ -98,7 +81,7 @@ TEST(StoreRefusalReplay, ASessionWhoseStoreRefusedWritesReplaysTheSameWay) {
         for (int frame = 0; frame < 34 * 60; ++frame) session.Frame(1.0 / 60);
         ASSERT_EQ(session.CloseRecording(), "");
     }
-    ResetProcess();
+    testsupport::FreshProcess();
     const Lines live = WayOf(path("live.jsonl"));
     const Lines recording = ReadLines(path("full.rec"));
     ASSERT_TRUE(std::any_of(recording.begin(), recording.end(), [](const std::string& l) {
@@ -108,7 +91,7 @@ TEST(StoreRefusalReplay, ASessionWhoseStoreRefusedWritesReplaysTheSameWay) {
     Quorvane::Session::SessionOptions overrides;
     overrides.tracePath = path("replay.jsonl");
     EXPECT_EQ(Quorvane::Session::SessionReplay::Run(path("full.rec"), overrides), 0);
-    ResetProcess();
+    testsupport::FreshProcess();
     EXPECT_EQ(WayOf(path("replay.jsonl")), live);
 
     // On a store that takes every write the purchase goes through: the refusals are what kept the
@@ -120,7 +103,7 @@ TEST(StoreRefusalReplay, ASessionWhoseStoreRefusedWritesReplaysTheSameWay) {
     }
     overrides.tracePath = path("accepting.jsonl");
     Quorvane::Session::SessionReplay::Run(path("accepting.rec"), overrides);
-    ResetProcess();
+    testsupport::FreshProcess();
     EXPECT_NE(WayOf(path("accepting.jsonl")), live);
 }
 
