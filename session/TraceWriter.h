@@ -26,7 +26,7 @@ public:
     void StoreString(std::string_view key, std::string_view value);
     void Analytics(std::string_view name);
     void Ad(std::string_view format, std::string_view event);
-    // The app's lifecycle: "pause" (with why: "ad" or "background") and "resume".
+    // The app's lifecycle: "pause" (with why: "ad" or "background"); the resume is Resume's.
     void Lifecycle(std::string_view kind, std::string_view reason);
     // The "resume" line, with how long the pause lasted on the session's clock ("paused", rounded
     // to the microsecond): with it a script, whose lines run on that clock, can be timed from a
