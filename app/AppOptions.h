@@ -10,7 +10,10 @@ struct AppOptions {
     bool headless = false;
     std::optional<std::uint32_t> seed;
     std::optional<long long> frames;
+    // Game time, which stands still while the game is paused or its settings are open.
     std::optional<double> seconds;
+    // The session's clock, the one script lines run on, which goes on meanwhile.
+    std::optional<double> realSeconds;
     double fps = 60.0;
     std::string scriptPath;
     std::string tracePath;

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
@@ -114,16 +116,48 @@ void GameApp::Boot() { _session.Boot(DesktopPlatform(nullptr)); }
 
 void GameApp::BootShowcase() { _session.BootShowcase(DesktopPlatform(nullptr)); }
 
-bool GameApp::ShouldStop(long long framesRun) const {
+bool GameApp::ShouldStop(long long framesRun) {
     if (_options.frames && framesRun >= *_options.frames) return true;
-    return ReachedGameSeconds();
+    return ReachedGameSeconds() || ReachedSessionSeconds() || StoodStillTooLong();
 }
 
 bool GameApp::ReachedGameSeconds() const { return _options.seconds && engine::Time::time >= *_options.seconds - 1e-9; }
 
+bool GameApp::ReachedSessionSeconds() const {
+    return _options.realSeconds && engine::Time::realtimeSinceStartup >= *_options.realSeconds - 1e-9;
+}
+
+bool GameApp::StoodStillTooLong() {
+    // A frame count always ends, the bot has its own watch, and a person at the window may keep
+    // the settings open as long as they like unless a game-time bound was asked for.
+    if (_options.frames || _session.HasAutoPlayer() || (!_options.headless && !_options.seconds)) return false;
+    const double now = engine::Time::realtimeSinceStartup;
+    const double step = now - _stillSince;
+    _stillSince = now;
+    if (engine::Time::time != _stillGameTime || !_session.ScriptFinished()) {
+        _stillGameTime = engine::Time::time;
+        _stillFor = 0;
+        return false;
+    }
+    // Behind an advertisement or in the background the app waits for something that comes (the
+    // advertisement's end, the window shown again); with its settings open it waits for a press.
+    if (!_session.Paused()) _stillFor += step;
+    _stoodStill = _stillFor >= StandStillSeconds;
+    return _stoodStill;
+}
+
+int GameApp::EndStoodStill() {
+    std::string bound;
+    if (_options.seconds) bound = fmt::format(", short of its --seconds {:g}", *_options.seconds);
+    PrintError("quorvane: ", fmt::format("game time has stood still at {:.6g} s for {:g} s of the session's clock (are the settings "
+                                         "open?) with no script line left to move it on: the session ends{}",
+                                         engine::Time::time, StandStillSeconds, bound));
+    return 6;
+}
+
 void GameApp::RunHeadlessFrames() {
     // Without a limit a headless run would never end: stop after the script, or after 10 s.
-    const bool unlimited = !_options.frames && !_options.seconds && !_session.HasAutoPlayer();
+    const bool unlimited = !_options.frames && !_options.seconds && !_options.realSeconds && !_session.HasAutoPlayer();
     platform::HeadlessFrontEnd(_session.NormalFrameSeconds())
         .RunFrames([this](double seconds) { _session.Frame(seconds); },
                    [this, unlimited](long long framesRun) {
@@ -147,7 +181,7 @@ int GameApp::CheckContent() {
     return 3;
 }
 
-int GameApp::SaveHeadlessScreenshot() {
+int GameApp::SaveHeadlessScreenshot(Session::GameSession& session) {
 #ifdef QUORVANE_HAS_WINDOW
     platform::WindowOptions window;
     window.offscreen = true;
@@ -159,15 +193,16 @@ int GameApp::SaveHeadlessScreenshot() {
     const engine::Vector2 screen = engine::Canvas::ScreenSize();
     window.width = static_cast<int>(screen.x);
     window.height = static_cast<int>(screen.y);
-    window.paintOverlay = [this](engine::ICanvas2D& canvas) { _session.PaintOverlay(canvas); };
+    window.paintOverlay = [&session](engine::ICanvas2D& canvas) { session.PaintOverlay(canvas); };
     platform::WindowedFrontEnd frontEnd;
     std::string error;
     if (!frontEnd.Open(window, error)) {
         std::fprintf(stderr, "quorvane: no screenshot: %s\n", error.c_str());
         return 5;
     }
-    return frontEnd.SaveFrame(_session.scene()) ? 0 : 1;
+    return frontEnd.SaveFrame(session.scene()) ? 0 : 1;
 #else
+    (void)session;
     std::fprintf(stderr, "quorvane: this build has no renderer; --screenshot needs the windowed build\n");
     return 5;
 #endif
@@ -180,7 +215,8 @@ int GameApp::RunWindowed() {
     window.fullscreen = _options.fullscreen;
     window.screenshotPath = _options.screenshotPath;
     // --seconds counts game time, which the window does not keep: the game says when it is over.
-    if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };
+    if (_options.seconds || _options.realSeconds)
+        window.stopWhen = [this] { return ReachedGameSeconds() || ReachedSessionSeconds() || StoodStillTooLong(); };
     if (_options.frames) window.frames = *_options.frames;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
     window.framePresented = _framePresented;
@@ -195,10 +231,11 @@ int GameApp::RunWindowed() {
     WindowView view(frontEnd);
     if (_options.showcase) _session.BootShowcase(DesktopPlatform(&view));
     else _session.Boot(DesktopPlatform(&view));
-    return frontEnd.RunFrames([this](double seconds, bool inBackground) {
+    const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(seconds);
     });
+    return code == 0 && _stoodStill ? EndStoodStill() : code;
 #else
     std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
     return 5;
@@ -206,10 +243,31 @@ int GameApp::RunWindowed() {
 }
 
 int GameApp::Replay() {
+    // The file holds the session's settings and every action; what would change them is refused
+    // rather than quietly ignored.
+    std::vector<std::string> taken;
+    if (_options.seed) taken.emplace_back("--seed");
+    if (!_options.scriptPath.empty()) taken.emplace_back("--script");
+    if (_options.seconds) taken.emplace_back("--seconds");
+    if (_options.realSeconds) taken.emplace_back("--real-seconds");
+    if (!_options.adsSettings.empty()) taken.emplace_back("--ads");
+    if (!_options.timeServers.empty()) taken.emplace_back("--time-server");
+    if (_options.offline) taken.emplace_back("--offline");
+    if (_options.showcase) taken.emplace_back("--showcase");
+    if (!taken.empty()) {
+        PrintError("quorvane: ", fmt::format("--replay plays the recorded session's settings and actions; {} cannot go with it "
+                                             "(--frames, --screenshot, --trace and --content can)",
+                                             fmt::join(taken, ", ")));
+        return 2;
+    }
     Session::SessionOptions overrides;
     overrides.tracePath = _options.tracePath;
     overrides.contentDir = _options.contentDir;
-    return Session::SessionReplay::Run(_options.replayPath, overrides);
+    Session::SessionReplay::Ending ending;
+    ending.frames = _options.frames;
+    if (!_options.screenshotPath.empty())
+        ending.atEnd = [this](Session::GameSession& session) { return SaveHeadlessScreenshot(session); };
+    return Session::SessionReplay::Run(_options.replayPath, overrides, ending);
 }
 
 int GameApp::Run() {
@@ -278,6 +336,10 @@ bool GameApp::OutputsWritten() {
         PrintError("quorvane: ", problem);
         written = false;
     }
+    if (const std::string problem = _session.CloseRecording(); !problem.empty()) {
+        PrintError("quorvane: ", problem);
+        written = false;
+    }
     if (engine::AnalyticsService::IsInstalled())
         if (auto* log = dynamic_cast<engine::JsonLinesAnalyticsService*>(&engine::AnalyticsService::Get()))
             if (log->WritePending(); !log->Problem().empty()) {
@@ -297,7 +359,8 @@ int GameApp::RunToTheEnd() {
         if (_options.showcase) BootShowcase();
         else Boot();
         RunHeadlessFrames();
-        if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot();
+        if (!_options.screenshotPath.empty()) return SaveHeadlessScreenshot(_session);
+        if (_stoodStill) return EndStoodStill();
     } catch (const engine::ContentError& e) {
         PrintError("quorvane: content error: ", ContentErrorText(e));
         return 3;

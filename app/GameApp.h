@@ -16,7 +16,8 @@ public:
     ~GameApp();
 
     // Runs to the end; answers the process exit code. Reports errors on stderr, and exits 4 when the
-    // trace or the analytics log could not be written, or changes to the profile were not saved.
+    // trace, the replay file (--record) or the analytics log could not be written, or changes to the
+    // profile were not saved.
     int Run();
 
     // Pieces, for tests and tools that drive the game frame by frame.
@@ -50,20 +51,29 @@ public:
     static constexpr std::string_view TapAreaName = Session::GameSession::TapAreaName;
     // How long the end of the process waits for another program that holds the store's lock.
     static constexpr int ExitLockWaitMs = 5000;
+    // How long game time may stand still, on the session's clock, in a running app whose script
+    // has run out, before the session ends.
+    static constexpr double StandStillSeconds = 60;
 
 private:
     int RunToTheEnd();
-    // Closes the trace; false, with the reason on stderr, when the trace or the analytics log lost
-    // anything (the run then exits 4).
+    // Closes the trace and the replay file; false, with the reason on stderr, when either or the
+    // analytics log lost anything (the run then exits 4).
     bool OutputsWritten();
     // The profile's changes still waiting for the store get their last chance, waiting a few seconds
     // for another program's lock; false, naming every change lost, on stderr, when some are not saved.
     bool ChangesSaved();
     Session::SessionPlatform DesktopPlatform(Session::IGameView* view);
-    bool ShouldStop(long long framesRun) const;
+    bool ShouldStop(long long framesRun);
     bool ReachedGameSeconds() const;
+    bool ReachedSessionSeconds() const;
+    // A session no one plays any more whose game time stands still (its settings left open): it
+    // would never reach its --seconds. Called once a frame.
+    bool StoodStillTooLong();
+    // What ends such a session: the message, and exit code 6.
+    int EndStoodStill();
     // Headless with --screenshot: the final frame, drawn once through the offscreen renderer.
-    int SaveHeadlessScreenshot();
+    int SaveHeadlessScreenshot(Session::GameSession& session);
     int Replay();
 
     AppOptions _options;
@@ -71,6 +81,10 @@ private:
     std::function<void(long long, double)> _framePresented;
     // Where the profile is, once the platform is made.
     std::filesystem::path _dataDir;
+    double _stillGameTime = -1;
+    double _stillSince = 0;
+    double _stillFor = 0;
+    bool _stoodStill = false;
 };
 
 } // namespace Quorvane::App

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     // A day of game time, or a day of frames at the highest rate, is as long as any run we make.
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(OptionChecks::NumberWithin(0, 86400e3));
     cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")->check(OptionChecks::NumberWithin(0, 86400));
+    cli.add_option("--real-seconds", options.realSeconds, "Stop after S seconds of the session's clock (the one script lines run on)")
+        ->check(OptionChecks::NumberWithin(0, 86400));
     cli.add_option("--fps", options.fps, "Frame rate of the headless clock")->check(OptionChecks::NumberWithin(1, 1000));
     cli.add_option("--script", options.scriptPath, "Input script, one action a line")->check(OptionChecks::RegularFile());
     cli.add_option("--trace", options.tracePath, "Write the trace (JSON Lines) to FILE");

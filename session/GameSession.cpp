@@ -80,6 +80,11 @@ void GameSession::FlushRecording() {
     if (_recorder) _recorder->Flush();
 }
 
+std::string GameSession::CloseRecording() {
+    if (!_recorder || _recorder->Close()) return {};
+    return _recorder->Problem();
+}
+
 void GameSession::StartClocks() {
     engine::Time::Reset();
     engine::Random::InitState(*_options.seed);
@@ -207,7 +212,7 @@ void GameSession::UpdateLifecycle() {
         // Real-time waits pick up where they stopped, as game-time ones do.
         if (_scene) _scene->DelayRealtimeWaits(_pausedSeconds);
         _resumed = true;
-        _trace.Lifecycle("resume", {});
+        _trace.Resume(_pausedSeconds);
         // What the network reported meanwhile reaches the game now, in order, before its time
         // moves on: a reward's delay counts from here.
         engine::AdNetwork::DispatchPending();

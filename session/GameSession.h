@@ -95,6 +95,9 @@ public:
     std::string CloseTrace();
     // Everything recorded so far is in the file.
     void FlushRecording();
+    // Ends the replay file (its end line): why it is incomplete (a full disk, an I/O error), or
+    // empty when it is whole or there is none.
+    std::string CloseRecording();
 
     // The interface, then the advertisements: what a view paints over the 3D frame.
     void PaintOverlay(engine::ICanvas2D& canvas);

@@ -1,24 +1,28 @@
 #include "session/SessionReplay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/LocalAdNetworkOptions.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/os/IUrlOpener.h"
+#include "engine/log/PrintableText.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "engine/store/StoreError.h"
 #include "game/ads/IClockCheckLink.h"
 #include "session/GameSession.h"
+#include "session/ReplayLineReader.h"
 
 namespace Quorvane::Session {
 namespace {
@@ -29,88 +33,52 @@ public:
     bool Open(std::string_view) override { return true; }
 };
 
-// One line of the file, cut into words; a word that starts with a quote is a JSON string.
-class LineReader {
+// A write the recorded session's store refused: the how-manyth, why, and what it said.
+struct Refusal {
+    long long write = 0;
+    engine::StoreFailure failure = engine::StoreFailure::Other;
+    std::string message;
+};
+
+// The replay's store: the recorded profile in memory, refusing the writes the recorded session's
+// store refused, counted as the recorder counts them.
+class RefusingStore final : public engine::IKeyValueStore {
 public:
-    explicit LineReader(const std::string& path) : _path(path), _in(path, std::ios::binary) {
-        if (!_in) throw ReplayError(fmt::format("{}: cannot open the replay file", path));
-    }
+    RefusingStore(engine::MemoryKeyValueStore& inner, std::function<std::optional<Refusal>(long long)> refusal)
+        : _inner(inner), _refusal(std::move(refusal)) {}
 
-    // The next line that is not blank or a comment; false at the end of the file.
-    bool Next() {
-        while (std::getline(_in, _line)) {
-            ++_number;
-            if (!_line.empty() && _line.back() == '\r') _line.pop_back();
-            _rest = _line;
-            SkipSpace();
-            if (_rest.empty() || _rest.front() == '#') continue;
-            return true;
-        }
-        _line.clear();
-        _rest = {};
-        return false;
+    bool HasKey(std::string_view key) override { return _inner.HasKey(key); }
+    std::optional<int> FindInt(std::string_view key) override { return _inner.FindInt(key); }
+    std::optional<std::string> FindString(std::string_view key) override { return _inner.FindString(key); }
+    void SetInt(std::string_view key, int value) override {
+        Write();
+        _inner.SetInt(key, value);
     }
-
-    [[noreturn]] void Fail(std::string_view why) const { throw ReplayError(fmt::format("{}:{}: {}", _path, _number, why)); }
-
-    std::string_view Word() {
-        SkipSpace();
-        if (_rest.empty()) Fail("the line ends too soon");
-        const std::size_t end = _rest.find_first_of(" \t");
-        std::string_view word = _rest.substr(0, end);
-        _rest = end == std::string_view::npos ? std::string_view{} : _rest.substr(end);
-        return word;
+    void SetString(std::string_view key, std::string_view value) override {
+        Write();
+        _inner.SetString(key, value);
     }
-    std::string Quoted() {
-        SkipSpace();
-        if (_rest.empty() || _rest.front() != '"') Fail("expected a quoted text");
-        // The closing quote: the first one not escaped.
-        std::size_t i = 1;
-        for (; i < _rest.size(); ++i) {
-            if (_rest[i] == '\\') ++i;
-            else if (_rest[i] == '"') break;
-        }
-        if (i >= _rest.size()) Fail("a quoted text has no closing quote");
-        const std::string_view text = _rest.substr(0, i + 1);
-        _rest.remove_prefix(i + 1);
-        const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-        if (!value.is_string()) Fail(fmt::format("{} is not a valid quoted text", text));
-        return value.get<std::string>();
+    void DeleteKey(std::string_view key) override {
+        Write();
+        _inner.DeleteKey(key);
     }
-    template <class T> T Number(std::string_view what) {
-        const std::string_view word = Word();
-        T value{};
-        auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (ec != std::errc() || ptr != word.data() + word.size()) Fail(fmt::format("expected {}, found '{}'", what, word));
-        if constexpr (std::is_floating_point_v<T>)
-            if (!std::isfinite(value)) Fail(fmt::format("expected {}, found '{}'", what, word));
-        return value;
+    void DeleteAll() override {
+        Write();
+        _inner.DeleteAll();
     }
-    // The next word, left to be read; empty at the end of the line.
-    std::string_view Peek() {
-        SkipSpace();
-        return _rest.substr(0, _rest.find_first_of(" \t"));
+    void WriteBatch(std::span<const engine::StoreWrite> writes) override {
+        Write();
+        _inner.WriteBatch(writes);
     }
-    bool AtEnd() {
-        SkipSpace();
-        return _rest.empty();
-    }
-    void End() {
-        SkipSpace();
-        if (!_rest.empty()) Fail(fmt::format("unexpected text '{}'", _rest));
-    }
-    int number() const { return _number; }
 
 private:
-    void SkipSpace() {
-        while (!_rest.empty() && (_rest.front() == ' ' || _rest.front() == '\t')) _rest.remove_prefix(1);
+    void Write() {
+        if (std::optional<Refusal> refused = _refusal(++_writes)) throw engine::StoreError(refused->message, refused->failure);
     }
 
-    std::string _path;
-    std::ifstream _in;
-    std::string _line;
-    std::string_view _rest;
-    int _number = 0;
+    engine::MemoryKeyValueStore& _inner;
+    std::function<std::optional<Refusal>(long long)> _refusal;
+    long long _writes = 0;
 };
 
 struct Action {
@@ -121,22 +89,33 @@ struct Action {
 // Something the recorded session got from outside during a frame, with the line that says so.
 template <class T> struct Recorded {
     T value;
-    int line = 0;
+    long long line = 0;
 };
 
 // The player is also the clock check's link: it hands the game the recorded answers and readings
 // in the frames the recorded session got them, and asks no server and no clock of its own.
 class Player final : public GameCore::IClockCheckLink {
 public:
-    Player(const std::string& path, const SessionOptions& overrides) : _reader(path), _path(path) {
+    Player(const std::string& path, const SessionOptions& overrides, const SessionReplay::Ending& ending)
+        : _reader(path), _path(path), _ending(ending) {
         _options.tracePath = overrides.tracePath;
         _options.contentDir = overrides.contentDir;
     }
 
+    ~Player() {
+        // The game's store holds on to this player and its profile: it goes with them (after a last
+        // try of the writes still waiting, which no recording has anything to say about).
+        if (_gameStore && engine::PlayerPrefs::IsInstalled() && &engine::PlayerPrefs::Store() == _gameStore)
+            engine::PlayerPrefs::Install(nullptr);
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
     int Run() {
         ReadHeader();
-        auto store = std::make_unique<engine::MemoryKeyValueStore>();
-        _store = store.get();
+        _store = std::make_unique<engine::MemoryKeyValueStore>();
+        auto store = std::make_unique<RefusingStore>(*_store, [this](long long write) { return Refused(write); });
+        _gameStore = store.get();
         // What the game takes while it boots (the profile, perhaps the clock) comes before the first frame.
         while (_pending && TakeDuringFrame()) {
         }
@@ -150,36 +129,63 @@ public:
         session.SetActionFeed([this] { Feed(); });
         session.SetAdObserver([this](std::string_view format, std::string_view event) { Heard(format, event); });
         session.Boot(std::move(platform));
-        bool ended = false;
-        while (!ended) ended = !PlayFrame();
-        if (!_expectedAds.empty() && !_diverged) Diverged(fmt::format("the recording has {} more ad notification(s)", _expectedAds.size()));
+        long long played = 0;
+        bool cutShort = false;
+        for (;;) {
+            if (_ending.frames && played >= *_ending.frames) {
+                cutShort = true;
+                break;
+            }
+            if (!PlayFrame()) break;
+            ++played;
+        }
+        // Cut short by request, the rest of the file is not a promise this session had to keep.
+        if (!cutShort && !_expectedAds.empty() && !_diverged)
+            Diverged(fmt::format("the recording has {} more ad notification(s)", _expectedAds.size()));
+        const int endCode = _ending.atEnd ? _ending.atEnd(session) : 0;
+        const std::string traceProblem = session.CloseTrace();
         _session = nullptr;
+        if (!traceProblem.empty()) std::fprintf(stderr, "quorvane: %s\n", traceProblem.c_str());
         if (_diverged) return 7;
-        if (!_sawEnd) engine::Log::Warning(fmt::format("{}: the recording stops without its end line (the session did not finish)", _path));
+        if (endCode != 0) return endCode;
+        if (!traceProblem.empty()) return 4;
+        if (!_sawEnd && !cutShort)
+            engine::Log::Warning(fmt::format("{}: the recording stops without its end line (the session did not finish)", _path));
         return 0;
     }
 
 private:
     bool ReadLine() {
         _pending = _reader.Next();
-        _verb = _pending ? std::string(_reader.Word()) : std::string();
+        if (_pending && ++_frameLines > SessionReplay::MaxLinesPerFrame)
+            _reader.Fail(fmt::format("one frame holds more than {} lines", SessionReplay::MaxLinesPerFrame));
+        if (_pending) _verb.assign(_reader.Word());
+        else _verb.clear();
         return _pending;
     }
 
     void ReadHeader() {
         if (!ReadLine() || _verb != "quorvane-replay") _reader.Fail("not a replay file: it must begin with 'quorvane-replay 2'");
-        const int version = _version = _reader.Number<int>("a format version");
+        const int version = _version = _reader.Int("a format version");
         if (version != 1 && version != 2) _reader.Fail("this replay format version is not known; versions 1 and 2 are");
         _reader.End();
         // Version 1 kept nothing of the clock servers: it plays as a session whose check found none.
         if (version == 1) _options.offline = true;
         while (ReadLine()) {
-            if (_verb == "seed") _options.seed = _reader.Number<std::uint32_t>("a seed");
+            if (_verb == "seed") _options.seed = _reader.Unsigned("a seed");
             else if (_verb == "fps") {
-                _options.fps = _reader.Number<double>("a frame rate");
+                _options.fps = _reader.Double("a frame rate");
                 if (_options.fps < 1 || _options.fps > 1000) _reader.Fail("the frame rate must lie between 1 and 1000");
-            } else if (_verb == "ads") _options.adsSettings = _reader.Quoted();
-            else if (_verb == "ads-close-by-themselves") _options.adsCloseByThemselves = _reader.Number<int>("0 or 1") != 0;
+            } else if (_verb == "ads") {
+                _options.adsSettings = _reader.Quoted();
+                // Checked here, so that a bad one is named with its line rather than found at boot.
+                try {
+                    engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
+                } catch (const std::invalid_argument& e) {
+                    _reader.Fail(e.what());
+                }
+            }
+            else if (_verb == "ads-close-by-themselves") _options.adsCloseByThemselves = _reader.Int("0 or 1") != 0;
             else if (_verb == "offline" && version >= 2) _options.offline = true;
             else if (_verb == "time-servers" && version >= 2) {
                 _options.timeServers.push_back(_reader.Quoted());
@@ -193,7 +199,7 @@ private:
     void Profile() {
         const std::string_view type = _reader.Word();
         const std::string key = _reader.Quoted();
-        if (type == "int") _store->SetInt(key, _reader.Number<int>("a whole number"));
+        if (type == "int") _store->SetInt(key, _reader.Int("a whole number"));
         else if (type == "string") _store->SetString(key, _reader.Quoted());
         else _reader.Fail(fmt::format("a profile value is 'int' or 'string', not '{}'", type));
         _reader.End();
@@ -230,12 +236,12 @@ private:
             Profile();
             return true;
         } else if (_verb == "http-get") {
-            const int request = _reader.Number<int>("a request number");
+            const int request = _reader.Int("a request number");
             if (request != _recordedRequests + 1) _reader.Fail(fmt::format("expected request number {}", _recordedRequests + 1));
             ++_recordedRequests;
             _expectedRequests.push_back({_reader.Quoted(), _reader.number()});
         } else if (_verb == "http") {
-            const int request = _reader.Number<int>("a request number");
+            const int request = _reader.Int("a request number");
             if (request < 1 || request > _recordedRequests) _reader.Fail(fmt::format("no http-get line has asked for request {}", request));
             if (!_answered.emplace(request).second) _reader.Fail(fmt::format("request {} is already answered", request));
             Answer answer;
@@ -243,17 +249,28 @@ private:
                 _reader.Word();
             } else {
                 answer.reached = true;
-                answer.status = _reader.Number<long>("an HTTP status");
+                answer.status = _reader.Long("an HTTP status");
                 if (_reader.Peek() == "none") _reader.Word();
                 else answer.date = _reader.Quoted();
             }
             _answers[request] = {answer, _reader.number()};
+        } else if (_verb == "store-refused") {
+            Refusal refusal;
+            refusal.write = _reader.LongLong("a write number");
+            if (refusal.write <= _lastRefused) _reader.Fail(fmt::format("expected a write number after {}", _lastRefused));
+            _lastRefused = refusal.write;
+            const std::string_view failure = _reader.Word();
+            if (failure == "disk-full") refusal.failure = engine::StoreFailure::DiskFull;
+            else if (failure == "locked") refusal.failure = engine::StoreFailure::Locked;
+            else if (failure != "other") _reader.Fail(fmt::format("a refusal is 'disk-full', 'locked' or 'other', not {}", engine::PrintableText::Quote(failure)));
+            refusal.message = _reader.Quoted();
+            _refusals.push_back({std::move(refusal), _reader.number()});
         } else if (_verb == "clock") {
-            _clocks.push_back({std::chrono::sys_seconds{std::chrono::seconds{_reader.Number<long long>("seconds since 1970")}}, _reader.number()});
+            _clocks.push_back({std::chrono::sys_seconds{std::chrono::seconds{_reader.LongLong("seconds since 1970")}}, _reader.number()});
         } else if (_verb == "zone") {
             std::optional<long> offset;
             if (_reader.Peek() == "none") _reader.Word();
-            else offset = _reader.Number<long>("an offset from UTC in seconds");
+            else offset = _reader.Long("an offset from UTC in seconds");
             _zones.push_back({offset, _reader.number()});
         } else {
             return false;
@@ -266,6 +283,8 @@ private:
     bool PlayFrame() {
         engine::Input& input = engine::Input::Main();
         input.BeginFrame();
+        // The line already read opens this frame.
+        _frameLines = _pending ? 1 : 0;
         while (_pending && _verb != "frame") {
             if (_verb == "end") {
                 _reader.End();
@@ -275,11 +294,11 @@ private:
             }
             if (TakeDuringFrame()) continue;
             if (_verb == "size") {
-                const int w = _reader.Number<int>("a width"), h = _reader.Number<int>("a height");
+                const int w = _reader.Int("a width"), h = _reader.Int("a height");
                 input.SetCanvasSize(w, h);
             } else if (_verb == "down" || _verb == "up" || _verb == "click") {
-                const float x = _reader.Number<float>("an x position"), y = _reader.Number<float>("a y position");
-                const int button = _reader.Number<int>("a button");
+                const float x = _reader.Float("an x position"), y = _reader.Float("a y position");
+                const int button = _reader.Int("a button");
                 if (button < 0 || button > 1) _reader.Fail("a button is 0 or 1");
                 input.PushPointer({PointerType(), x, y, button});
             } else if (_verb == "key") {
@@ -295,7 +314,7 @@ private:
             ReadLine();
         }
         if (!_pending) return false;
-        const double seconds = _reader.Number<double>("a frame duration in seconds");
+        const double seconds = _reader.Double("a frame duration in seconds");
         if (seconds < 0) _reader.Fail("a frame duration cannot be negative");
         _reader.End();
         ReadLine();
@@ -323,7 +342,11 @@ private:
                 Diverged(fmt::format("line {}: the recording's session read the device's clock here; this session did not", _clocks.front().line));
             else if (!_zones.empty())
                 Diverged(fmt::format("line {}: the recording's session read the time zone here; this session did not", _zones.front().line));
+            else if (!_refusals.empty())
+                Diverged(fmt::format("line {}: the recording's store refused the session's write {} here; this session made no such write",
+                                     _refusals.front().line, _refusals.front().value.write));
         }
+        _refusals.clear();
         _expectedRequests.clear();
         _answers.clear();
         _clocks.clear();
@@ -369,6 +392,14 @@ private:
         return offset;
     }
 
+    // The write the recorded store refused, when this is it.
+    std::optional<Refusal> Refused(long long write) {
+        if (_refusals.empty() || _refusals.front().value.write != write) return std::nullopt;
+        Refusal refusal = std::move(_refusals.front().value);
+        _refusals.pop_front();
+        return refusal;
+    }
+
     void Feed() {
         for (const Action& a : _actions) {
             switch (a.kind) {
@@ -397,15 +428,22 @@ private:
         std::fprintf(stderr, "quorvane: the replay went another way than the recording: %s\n", why.c_str());
     }
 
-    LineReader _reader;
+    ReplayLineReader _reader;
     std::string _path;
+    const SessionReplay::Ending& _ending;
     SessionOptions _options;
     bool _pending = false;
     std::string _verb;
-    engine::MemoryKeyValueStore* _store = nullptr;
+    // Lines read for the frame being played (the profile's before the first frame count as one).
+    std::size_t _frameLines = 0;
+    // The profile as recorded; the game writes to it through a RefusingStore.
+    std::unique_ptr<engine::MemoryKeyValueStore> _store;
+    engine::IKeyValueStore* _gameStore = nullptr;
+    long long _lastRefused = 0;
+    std::deque<Recorded<Refusal>> _refusals;
     GameSession* _session = nullptr;
     std::vector<Action> _actions;
-    std::deque<std::pair<std::string, int>> _expectedAds;
+    std::deque<std::pair<std::string, long long>> _expectedAds;
     bool _diverged = false;
     bool _sawEnd = false;
     // The clock check's requests: those the file numbered, those the game made; what the file
@@ -422,6 +460,8 @@ private:
 
 } // namespace
 
-int SessionReplay::Run(const std::string& path, const SessionOptions& overrides) { return Player(path, overrides).Run(); }
+int SessionReplay::Run(const std::string& path, const SessionOptions& overrides, const Ending& ending) {
+    return Player(path, overrides, ending).Run();
+}
 
 } // namespace Quorvane::Session

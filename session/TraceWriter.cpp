@@ -37,11 +37,13 @@ bool TraceWriter::Close() {
     return _problem.empty();
 }
 
+// To the microsecond, so that the text does not depend on float printing details.
+double TraceWriter::Rounded(double seconds) { return static_cast<double>(static_cast<long long>(seconds * 1e6 + 0.5)) / 1e6; }
+
 nlohmann::ordered_json TraceWriter::Head(std::string_view kind) const {
     nlohmann::ordered_json line;
     line["frame"] = engine::Time::frameCount;
-    // Rounded to the microsecond so that the text does not depend on float printing details.
-    line["time"] = static_cast<double>(static_cast<long long>(engine::Time::time * 1e6 + 0.5)) / 1e6;
+    line["time"] = Rounded(engine::Time::time);
     line["kind"] = kind;
     return line;
 }
@@ -111,6 +113,14 @@ void TraceWriter::Lifecycle(std::string_view kind, std::string_view reason) {
     if (!reason.empty()) line["reason"] = reason;
     Write(line);
     // An app sent to the background may be killed there without another frame.
+    Flush();
+}
+
+void TraceWriter::Resume(double pausedSeconds) {
+    if (!_file) return;
+    auto line = Head("resume");
+    line["paused"] = Rounded(pausedSeconds);
+    Write(line);
     Flush();
 }
 

@@ -26,8 +26,12 @@ public:
     void StoreString(std::string_view key, std::string_view value);
     void Analytics(std::string_view name);
     void Ad(std::string_view format, std::string_view event);
-    // The app's lifecycle: "pause" (with why: "ad" or "background") and "resume".
+    // The app's lifecycle: "pause" (with why: "ad" or "background"); the resume is Resume's.
     void Lifecycle(std::string_view kind, std::string_view reason);
+    // The "resume" line, with how long the pause lasted on the session's clock ("paused", rounded
+    // to the microsecond): with it a script, whose lines run on that clock, can be timed from a
+    // trace, whose times are game time and stand still during the pause.
+    void Resume(double pausedSeconds);
     // Called once a frame: what was written reaches the file at least every half second of wall
     // time, so a trace can be followed while the game runs and a killed game leaves nearly all of it.
     void FlushIfDue();
@@ -40,6 +44,7 @@ private:
     void Fail(const char* what);
     void Write(nlohmann::ordered_json& line);
     nlohmann::ordered_json Head(std::string_view kind) const;
+    static double Rounded(double seconds);
     void Flush();
     std::FILE* _file = nullptr;
     bool _unflushed = false;

@@ -55,7 +55,7 @@ void Unsubscribe(int hash) {
 
 } // namespace
 
-RunRecorder::RunRecorder(SceneObserver& observer) : _observer(observer) {
+RunRecorder::RunRecorder(SceneObserver& observer) : engine::Object(OutsideTheGame{}), _observer(observer) {
     _data.patternOrder = _patterns.Names();
     _data.hazardPatterns = _patterns.HazardNames();
     for (const std::string& name : _data.patternOrder) _data.patterns[name];

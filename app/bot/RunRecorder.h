@@ -25,7 +25,9 @@ class SceneObserver;
 // run begins with the fade that opens it and ends when the start screen opens again.
 //
 // It subscribes once, after the game's own listeners, so the game has reacted to a record before it
-// looks; unlike the game's objects it leaves the bus when it is destroyed.
+// looks; unlike the game's objects it leaves the bus when it is destroyed. Its identity comes from
+// outside the game's sequence, so a replay of a bot session, played without the bot, has the ids
+// of the live one.
 class RunRecorder final : public engine::Object {
 public:
     explicit RunRecorder(SceneObserver& observer);

@@ -21,6 +21,13 @@ public:
     static Object* FindByInstanceID(int instanceId);
     static int LiveCount();
 
+protected:
+    // For an object that watches the game from outside it (a bot's notes, a tool's probe): its id
+    // comes from a sequence of its own, below zero, so the game's objects get the same ids whether
+    // or not anyone watches, and a replay played without the watcher sees the same identity hashes.
+    struct OutsideTheGame {};
+    explicit Object(OutsideTheGame);
+
 private:
     int _instanceId;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +72,9 @@ std::vector<InputCase> Cases() {
         {"TraceOnAFullDevice",
          [](const fs::path&) { return Args({"--frames", "120", "--trace", "/dev/full"}); },
          4, "cannot write the trace file '/dev/full': No space left on device"},
+        {"RecordOnAFullDevice",
+         [](const fs::path&) { return Args({"--frames", "120", "--record", "/dev/full"}); },
+         4, "cannot write the replay file '/dev/full': No space left on device"},
         {"EscapeBytesInAScript",
          [](const fs::path& dir) {
              WriteFile(dir / "script.txt", "0.5 click \x1b]0;owned\x07\x1b[2J\n");
@@ -103,9 +107,9 @@ protected:
 
 TEST_P(InputsHostileTest, IsRefusedOrReportedClearlyAndNeverHangs) {
     const InputCase& c = GetParam();
-    if (std::string(c.name) == "TraceOnAFullDevice" && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     std::vector<std::string> args{"--headless", "--offline", "--seed", "3", "--data-dir", (dir / "data").string()};
     for (std::string& a : c.prepare(dir)) args.push_back(std::move(a));
+    if (std::find(args.begin(), args.end(), "/dev/full") != args.end() && !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     const hostile::Outcome run = hostile::RunGame(args, dir / "stderr.txt");
     ASSERT_FALSE(run.hung) << "still running after a minute";
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.substr(0, 2000);

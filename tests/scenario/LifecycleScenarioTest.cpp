@@ -89,9 +89,11 @@ TEST_F(LifecycleScenarioTest, ARewardedContinueStandsStillBehindTheAdAndRestarts
     ASSERT_NO_FATAL_FAILURE(DieAndAskForTheRewardedContinue());
     ASSERT_TRUE(SessionRunUntil([&] { return session().Paused(); }, 2)) << "the advertisement never covered the app";
     const double pausedAt = engine::Time::time;
+    const double pausedOnTheSessionClock = engine::Time::realtimeSinceStartup;
     const long long framesAt = engine::Time::frameCount;
     // The advertisement runs its five seconds (headless, it then closes by itself); the app stands.
     ASSERT_TRUE(SessionRunUntil([&] { return !session().Paused(); }, 8));
+    const double pauseOnTheSessionClock = engine::Time::realtimeSinceStartup - pausedOnTheSessionClock;
     EXPECT_EQ(engine::Time::time, pausedAt) << "game time went on behind the advertisement";
     EXPECT_EQ(engine::Time::frameCount, framesAt) << "the scene ran frames behind the advertisement";
     const double resumedAt = engine::Time::time;
@@ -109,6 +111,11 @@ TEST_F(LifecycleScenarioTest, ARewardedContinueStandsStillBehindTheAdAndRestarts
     ASSERT_NE(pause, SIZE_MAX);
     ASSERT_NE(restart, SIZE_MAX);
     EXPECT_EQ(trace[pause]["reason"], "ad");
+    // The resume says how long the pause lasted on the clock script lines run on (the frame that
+    // resumed may have run on after it), which the trace's game time cannot tell.
+    ASSERT_TRUE(trace[resume].contains("paused")) << trace[resume].dump();
+    EXPECT_NEAR(trace[resume]["paused"].get<double>(), pauseOnTheSessionClock, Dt + 1e-6);
+    EXPECT_GT(trace[resume]["paused"].get<double>(), 4.9);
     // What the network reported while the app stood still comes after the resume, in order.
     EXPECT_LT(pause, resume);
     EXPECT_LT(resume, shown);

@@ -31,6 +31,7 @@
 #include "game/level/LevelHandler.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "tests/support/FreshProcess.h"
 
 namespace uiscenario {
 
@@ -70,16 +71,7 @@ protected:
         engine::Log::SetSink(nullptr);
         std::filesystem::remove_all(dataDir);
     }
-    static void ResetProcess() {
-        engine::Time::Reset();
-        Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-        Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-        Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        engine::PlayerPrefs::Install(nullptr);
-        engine::AnalyticsService::Install(nullptr);
-        engine::ResourcesStore::Clear();
-    }
+    static void ResetProcess() { testsupport::FreshProcess(); }
 
     // Values in the store before the game first starts, as a returning player would have them.
     void Seed(const std::function<void(engine::SqliteKeyValueStore&)>& fill) {

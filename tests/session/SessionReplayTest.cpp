@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "game/ads/LocalTimeText.h"
 #include "tests/engine/HttpTestServer.h"
 #include "tests/hostile/HostileProcess.h"
@@ -129,6 +131,25 @@ TEST_F(SessionReplayTest, AnOnlineSessionReplaysWithoutItsServerToTheSameTrace) 
     for (std::size_t i = 0; i < live.size(); ++i) ASSERT_EQ(replay.trace[i], live[i]) << "trace line " << i + 1;
 }
 
+// The bot plays through the session's own doors (clicks and taps handed over as actions), and what
+// it keeps for its report stays outside the game: its sessions replay line for line, the objects'
+// identity hashes in the records included.
+TEST_F(SessionReplayTest, BotSessionsReplayLineForLine) {
+    for (const char* seed : {"1", "4"}) {
+        SCOPED_TRACE(seed);
+        const std::string name = std::string("bot-") + seed;
+        const hostile::Outcome live = hostile::RunGame({"--headless", "--bot", "--runs", "3", "--seed", seed, "--record", Path(name + ".rec"),
+                                                        "--trace", Path(name + "-live.jsonl")},
+                                                       Path(name + ".err"));
+        ASSERT_EQ(live.exitCode, 0) << live.err;
+        const Lines liveTrace = ReadLines(Path(name + "-live.jsonl"));
+        const Replayed replay = Replay(name + ".rec", name + "-replay.jsonl");
+        ASSERT_EQ(replay.outcome.exitCode, 0) << replay.outcome.err;
+        ASSERT_EQ(replay.trace.size(), liveTrace.size());
+        for (std::size_t i = 0; i < liveTrace.size(); ++i) ASSERT_EQ(replay.trace[i], liveTrace[i]) << "trace line " << i + 1;
+    }
+}
+
 // An answer edited to say something else is played as it stands: the replay follows it, the same
 // way every time. One that sends the game where the recording has nothing to give exits 7.
 TEST_F(SessionReplayTest, AnEditedAnswerIsPlayedAsItStands) {
@@ -217,6 +238,62 @@ TEST_F(SessionReplayTest, FirstVersionFilesPlayOfflineAndAnUnaskedAnswerIsMalfor
     const Replayed malformed = Replay(unasked, "unasked.jsonl");
     EXPECT_EQ(malformed.outcome.exitCode, 2);
     EXPECT_NE(malformed.outcome.err.find("no http-get line has asked for request 1"), std::string::npos) << malformed.outcome.err;
+}
+
+// A replay can stop early: --frames plays the first frames, whose trace is the start of the
+// recorded one (its last frame drawn by --screenshot: tests/scenario/HeadlessScreenshotTest.cpp).
+// What the file itself decides (the seed, the actions, the session's bounds) is refused rather
+// than ignored.
+TEST_F(SessionReplayTest, FramesAreHonouredWhatTheFileDecidesIsRefused) {
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const Lines live = ReadLines(Path("live.jsonl"));
+    const hostile::Outcome part =
+        hostile::RunGame({"--headless", "--replay", Path("session.rec"), "--frames", "600", "--trace", Path("part.jsonl")}, Path("part.err"));
+    ASSERT_EQ(part.exitCode, 0) << part.err;
+    EXPECT_EQ(part.err.find("without its end line"), std::string::npos) << part.err;
+    const Lines trace = ReadLines(Path("part.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    ASSERT_LT(trace.size(), live.size());
+    EXPECT_TRUE(std::equal(trace.begin(), trace.end(), live.begin()));
+    // The scene's frames are those the app ran, at most the frames played.
+    EXPECT_LE(std::stoul(trace.back().substr(trace.back().find("\"frame\":") + 8)), 600u) << trace.back();
+
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--seed", "9"}, {"--script", Path("session.script")}, {"--seconds", "3"}}) {
+        SCOPED_TRACE(extra.front());
+        std::vector<std::string> args{"--headless", "--replay", Path("session.rec")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const hostile::Outcome refused = hostile::RunGame(args, Path("refused.err"));
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find(extra.front() + " cannot go with it"), std::string::npos) << refused.err;
+    }
+}
+
+// A recording cut by a kill ends mid-line; one edited to hold a flood in one frame would take
+// memory many times its size. Neither is played: the line is named, the replay exits 2.
+TEST_F(SessionReplayTest, ACutOrFloodedRecordingIsRefusedNamingTheLine) {
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    struct Case {
+        std::string name;
+        std::function<void(Lines&)> edit;
+        std::string tail;  // written after the lines, without a line end
+        std::string said;
+    };
+    const auto firstFrame = [](Lines& lines) { return lines.begin() + static_cast<std::ptrdiff_t>(Where(lines, "frame ").front()); };
+    const std::vector<Case> cases = {
+        {"cut", [](Lines& lines) { lines.pop_back(); }, "frame 0.01", "the last line is cut short (it has no line end): 'frame 0.01'"},
+        {"flooded", [&](Lines& lines) { lines.insert(firstFrame(lines), 20000, "key a"); }, "",
+         fmt::format("one frame holds more than {} lines", 16384)},
+        {"long", [&](Lines& lines) { lines.insert(firstFrame(lines), "# " + std::string(100000, 'x')); }, "", "the line is longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Edited(c.name + ".rec", c.edit);
+        std::ofstream(Path(file), std::ios::app | std::ios::binary) << c.tail;
+        const Replayed replay = Replay(file, c.name + ".jsonl");
+        EXPECT_EQ(replay.outcome.exitCode, 2);
+        EXPECT_NE(replay.outcome.err.find("quorvane: replay error: " + Path(file) + ":"), std::string::npos) << replay.outcome.err;
+        EXPECT_NE(replay.outcome.err.find(c.said), std::string::npos) << replay.outcome.err;
+    }
 }
 
 } // namespace

@@ -25,8 +25,8 @@ TEST(TraceWriter, LifecycleLinesReachTheFileAtOnceWithWhatCameBefore) {
     EXPECT_NE(written.find("\"TapEventData\""), std::string::npos) << written;
     EXPECT_NE(written.find("\"kind\":\"pause\",\"reason\":\"background\""), std::string::npos) << written;
 
-    trace.Lifecycle("resume", {});
-    EXPECT_NE(testsupport::ReadFile(path).find("\"kind\":\"resume\"}"), std::string::npos);
+    trace.Resume(2.5);
+    EXPECT_NE(testsupport::ReadFile(path).find("\"kind\":\"resume\",\"paused\":2.5}"), std::string::npos) << testsupport::ReadFile(path);
     EXPECT_TRUE(trace.Close());
 }
 
