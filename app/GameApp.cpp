@@ -182,7 +182,7 @@ int GameApp::RunWindowed() {
     else _session.Boot(DesktopPlatform(&view));
     return frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
-        _session.Frame(seconds);
+        _session.Frame(_options.fixedFrameSeconds.value_or(seconds));
     });
 #else
     std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
