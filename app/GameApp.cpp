@@ -168,6 +168,8 @@ int GameApp::RunWindowed() {
     if (_options.seconds) window.stopWhen = [this] { return ReachedGameSeconds(); };
     if (_options.frames) window.frames = *_options.frames;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
+    // Beside the profile, so that a player's folder (or a test's) holds all the game keeps.
+    window.cacheDirectory = ((_options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir)) / "cache").string();
     window.framePresented = _framePresented;
     // The window opens before the scene is built, so that sounds played on creation are heard
     // and a missing display is reported before any work.

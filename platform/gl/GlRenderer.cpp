@@ -20,6 +20,7 @@
 #include "engine/render/ViewEffects.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "platform/gl/AssetCache.h"
 #include "platform/gl/BuiltinSprites.h"
 #include "platform/gl/CharacterArt.h"
 #include "platform/gl/ParallelFor.h"
@@ -319,6 +320,7 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     RendererAssets assets;
+    if (AssetCache::Load(options, assets)) return assets;
     // The painters, the picture files and the font are independent of one another.
     std::vector<SpriteImage> parts[4];
     bool fontBaked = false;
@@ -343,6 +345,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
         for (SpriteImage& image : part) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
     assets.ok = GlSpriteAtlas::Pack(images, assets.atlas, assets.error);
+    AssetCache::Store(options, assets);
     return assets;
 }
 
