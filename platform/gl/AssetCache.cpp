@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -93,58 +94,85 @@ bool HashFolder(const fs::path& folder, std::size_t& hash) {
     return true;
 }
 
+// Written and read as a stream, so neither side ever holds a second copy of the pictures. Every
+// picture or table carries its own checksum after it; the small fields between them are summed
+// together into the last eight bytes of the file.
 class Writer {
 public:
+    explicit Writer(std::ostream& out) : _out(out) {}
     template <class T> void Put(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        const char* bytes = reinterpret_cast<const char*>(&value);
+        _small.append(bytes, sizeof value);
+        _out.write(bytes, sizeof value);
     }
     template <class T> void PutVector(const std::vector<T>& values) {
         static_assert(std::is_trivially_copyable_v<T>);
+        const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
         Put<std::uint64_t>(values.size());
-        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+        _out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        Put<std::uint64_t>(HashBytes(bytes, values.size()));
     }
     void PutString(std::string_view text) {
         Put<std::uint64_t>(text.size());
-        bytes.append(text);
+        _small.append(text);
+        _out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    std::string bytes;
+    void Finish() {
+        const std::uint64_t sum = HashBytes(_small, 0);
+        _out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
+    }
+
+private:
+    std::ostream& _out;
+    std::string _small;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : _bytes(bytes) {}
+    Reader(std::istream& in, std::uint64_t size) : _in(in), _left(size) {}
     template <class T> bool Get(T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (_bytes.size() - _at < sizeof value) return false;
-        std::memcpy(&value, _bytes.data() + _at, sizeof value);
-        _at += sizeof value;
+        if (!Take(reinterpret_cast<char*>(&value), sizeof value)) return false;
+        _small.append(reinterpret_cast<const char*>(&value), sizeof value);
         return true;
     }
     template <class T> bool GetVector(std::vector<T>& values) {
-        std::uint64_t count = 0;
-        if (!Get(count) || count > kMaximumBlock / sizeof(T) || (_bytes.size() - _at) / sizeof(T) < count) return false;
+        std::uint64_t count = 0, sum = 0;
+        if (!Get(count) || count > kMaximumBlock / sizeof(T) || count * sizeof(T) > _left) return false;
         values.resize(count);
-        std::memcpy(values.data(), _bytes.data() + _at, count * sizeof(T));
-        _at += count * sizeof(T);
-        return true;
+        if (!Take(reinterpret_cast<char*>(values.data()), count * sizeof(T)) || !Get(sum)) return false;
+        return HashBytes(std::string_view(reinterpret_cast<const char*>(values.data()), count * sizeof(T)), count) == sum;
     }
     bool GetString(std::string& text) {
         std::uint64_t length = 0;
-        if (!Get(length) || _bytes.size() - _at < length) return false;
-        text.assign(_bytes.substr(_at, length));
-        _at += length;
+        if (!Get(length) || length > 4096 || length > _left) return false;
+        text.resize(length);
+        if (!Take(text.data(), length)) return false;
+        _small.append(text);
         return true;
     }
-    bool AtEnd() const { return _at == _bytes.size(); }
+    // The small fields' checksum, and nothing after it.
+    bool Finish() {
+        std::uint64_t sum = 0;
+        return Take(reinterpret_cast<char*>(&sum), sizeof sum) && _left == 0 && sum == HashBytes(_small, 0);
+    }
 
 private:
-    std::string_view _bytes;
-    std::size_t _at = 0;
+    bool Take(char* to, std::uint64_t count) {
+        if (count > _left || !_in.read(to, static_cast<std::streamsize>(count))) return false;
+        _left -= count;
+        return true;
+    }
+    std::istream& _in;
+    std::uint64_t _left;
+    std::string _small;
 };
 
-std::string Payload(const RendererAssets& assets) {
-    Writer w;
+void WriteAssets(Writer& w, const std::string& key, const RendererAssets& assets) {
+    w.Put(kMagic);
+    w.Put(kFormat);
+    w.PutString(key);
     const PackedAtlas& atlas = assets.atlas;
     w.Put(atlas.width);
     w.Put(atlas.height);
@@ -166,11 +194,16 @@ std::string Payload(const RendererAssets& assets) {
     w.Put(font.capHeight);
     w.Put(font.lineHeight);
     w.Put(font.distancePerUnit);
-    return std::move(w.bytes);
+    w.Finish();
 }
 
-bool ReadPayload(std::string_view bytes, RendererAssets& out) {
-    Reader r(bytes);
+bool ReadAssets(Reader& r, const std::string& key, RendererAssets& out) {
+    char magic[4];
+    std::uint32_t format = 0;
+    std::string storedKey;
+    if (!r.Get(magic) || std::memcmp(magic, kMagic, 4) != 0 || !r.Get(format) || format != kFormat ||
+        !r.GetString(storedKey) || storedKey != key)
+        return false;
     PackedAtlas atlas;
     std::uint64_t count = 0;
     if (!r.Get(atlas.width) || !r.Get(atlas.height) || !r.Get(count) || count > 32) return false;
@@ -188,7 +221,7 @@ bool ReadPayload(std::string_view bytes, RendererAssets& out) {
     BakedFont font;
     if (!r.Get(font.width) || !r.Get(font.height) || !r.GetVector(font.pixels) || !r.GetVector(font.ascii) ||
         !r.GetVector(font.extra) || !r.GetVector(font.kerning) || !r.Get(font.capHeight) || !r.Get(font.lineHeight) ||
-        !r.Get(font.distancePerUnit) || !r.AtEnd())
+        !r.Get(font.distancePerUnit) || !r.Finish())
         return false;
     // What the uploads take on trust: the pictures' sizes.
     if (atlas.width <= 0 || atlas.height <= 0 || atlas.levels.empty() ||
@@ -224,37 +257,22 @@ std::string AssetCache::Key(const RendererOptions& options) {
 
 bool AssetCache::Load(const RendererOptions& options, RendererAssets& out) {
     if (options.cacheDirectory.empty()) return false;
-    std::string file;
-    if (!ReadFile(fs::path(options.cacheDirectory) / FileName, file)) return false;
+    const fs::path path = fs::path(options.cacheDirectory) / FileName;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
     const std::string key = Key(options);
     if (key.empty()) return false;
-    Reader r(file);
-    char magic[4];
-    std::uint32_t format = 0;
-    std::string storedKey;
-    std::uint64_t size = 0, checksum = 0;
-    if (!r.Get(magic) || std::memcmp(magic, kMagic, 4) != 0 || !r.Get(format) || format != kFormat ||
-        !r.GetString(storedKey) || storedKey != key || !r.Get(size) || !r.Get(checksum))
-        return false;
-    const std::size_t header = file.size() - static_cast<std::size_t>(std::min<std::uint64_t>(size, file.size()));
-    if (size != file.size() - header) return false;
-    const std::string_view payload = std::string_view(file).substr(header);
-    if (HashBytes(payload, 0) != checksum) return false;
-    return ReadPayload(payload, out);
+    Reader r(in, size);
+    return ReadAssets(r, key, out);
 }
 
 void AssetCache::Store(const RendererOptions& options, const RendererAssets& assets) {
     if (options.cacheDirectory.empty() || !assets.ok) return;
     const std::string key = Key(options);
     if (key.empty()) return;
-    const std::string payload = Payload(assets);
-    Writer w;
-    w.Put(kMagic);
-    w.Put(kFormat);
-    w.PutString(key);
-    w.Put<std::uint64_t>(payload.size());
-    w.Put<std::uint64_t>(HashBytes(payload, 0));
-
     std::error_code ec;
     const fs::path folder(options.cacheDirectory);
     fs::create_directories(folder, ec);
@@ -264,8 +282,8 @@ void AssetCache::Store(const RendererOptions& options, const RendererAssets& ass
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) {
-            out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
-            out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
+            Writer w(out);
+            WriteAssets(w, key, assets);
             out.close();
             written = !out.fail();
         }

@@ -106,7 +106,9 @@ TEST_F(AssetCacheTest, AFileOfOtherContentOrTheWrongShapeIsMadeAnew) {
         {"one byte more", [](std::string s) { return s + '\0'; }},
         {"a flipped byte in the font", [](std::string s) { s[s.size() - 40] ^= 0x10; return s; }},
         {"a flipped byte in the atlas", [](std::string s) { s[s.size() / 3] ^= 0x01; return s; }},
-        {"another key", [](std::string s) { s[12] ^= 0x01; return s; }},
+        {"a flipped byte in the font's measures", [](std::string s) { s[s.size() - 14] ^= 0x01; return s; }},
+        {"another key", [](std::string s) { s[20] ^= 0x01; return s; }},
+        {"a key of another length", [](std::string s) { s[8] ^= 0x01; return s; }},
         {"another format", [](std::string s) { s[4] ^= 0x7f; return s; }},
         {"not a cache at all", [](std::string s) { return std::string(s.size(), 'x'); }},
     };
