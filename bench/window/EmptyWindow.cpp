@@ -1,8 +1,8 @@
 // The limit the windowed game is measured against (scripts/bench-window): an SDL2 window with an
 // OpenGL 3.3 core context of the game's size that clears and presents, nothing else. Prints one
-// JSON line: when the first frame was presented (CLOCK_MONOTONIC), the mean and spread of the time
-// from a frame's start to its buffer swap, the mean time from one swap to the next, and the CPU time
-// of all its threads per frame.
+// JSON line: when main was entered and the first frame was presented (CLOCK_MONOTONIC), the mean
+// and spread of the time from a frame's start to its buffer swap, the mean time from one swap to the
+// next, and the CPU time of all its threads per frame.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@ constexpr unsigned int kDepthBufferBit = 0x00000100;
 } // namespace
 
 int main(int argc, char** argv) {
+    const long long mainEntered = MonotonicNanoseconds();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     const double measureFrom = argc > 2 ? std::atof(argv[2]) : 1.0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -88,9 +89,9 @@ int main(int argc, char** argv) {
     const double mean = busy.empty() ? 0 : sum / static_cast<double>(busy.size());
     const double median = busy.empty() ? 0 : busy[busy.size() / 2];
     const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
-    std::printf("{\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+    std::printf("{\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
                 "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f}\n",
-                firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+                mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
                 busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()));
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

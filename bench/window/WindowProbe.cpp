@@ -1,8 +1,8 @@
 // The windowed game with a stopwatch (scripts/bench-window runs it beside EmptyWindow): the app as
 // `quorvane` runs it, in a 720 x 1280 window, played by the bot so that the frames measured are
-// those of a climb. Prints one JSON line: when the first frame was presented (CLOCK_MONOTONIC), and
-// the mean and spread of the time from a frame's start to its buffer swap, and the mean time from
-// one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
+// those of a climb. Prints one JSON line: when main was entered and when the first frame was
+// presented (CLOCK_MONOTONIC), the mean and spread of the time from a frame's start to its buffer
+// swap, and the mean time from one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
 // time on. Every so often a frame of the climb is drawn with the renderer's fragment count on; its
 // fragments per screen pixel, pass by pass, join the line (that frame, which waits for its queries,
 // is left out of the times). With `--fixed-step` each frame steps the game by that much, so that every
@@ -36,6 +36,7 @@ long long MonotonicNanoseconds() { return Nanoseconds(CLOCK_MONOTONIC); }
 } // namespace
 
 int main(int argc, char** argv) {
+    const long long mainEntered = MonotonicNanoseconds();
     Quorvane::App::AppOptions options;
     double seconds = 20;
     double measureFrom = 3;
@@ -121,9 +122,9 @@ int main(int argc, char** argv) {
                 counts.size(), wholeMean, wholeMax);
     for (int i = 0; i < platform::RenderPassCount; ++i)
         std::printf("\"fragments_%s\": %.4f, ", platform::RenderPassNames[i], passes[i]);
-    std::printf("\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+    std::printf("\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
                 "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
-                firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+                mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
                 busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()),
                 bot ? bot->Taps() : 0LL, engine::PlayerPrefs::GetInt("Score_best"));
     return 0;
