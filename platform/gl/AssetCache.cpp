@@ -118,6 +118,17 @@ public:
         _small.append(text);
         _out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
+    // Records with padding inside are written field by field: the padding is never initialised.
+    template <class T, class Fields> void PutRecords(const std::vector<T>& records, Fields fields) {
+        std::vector<char> bytes;
+        auto add = [&bytes](const auto& field) {
+            const char* p = reinterpret_cast<const char*>(&field);
+            bytes.insert(bytes.end(), p, p + sizeof field);
+        };
+        for (const T& record : records) fields(record, add);
+        Put<std::uint64_t>(records.size());
+        PutVector(bytes);
+    }
     void Finish() {
         const std::uint64_t sum = HashBytes(_small, 0);
         _out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
@@ -144,6 +155,20 @@ public:
         if (!Take(reinterpret_cast<char*>(values.data()), count * sizeof(T)) || !Get(sum)) return false;
         return HashBytes(std::string_view(reinterpret_cast<const char*>(values.data()), count * sizeof(T)), count) == sum;
     }
+    template <class T, class Fields> bool GetRecords(std::vector<T>& records, std::size_t recordSize, Fields fields) {
+        std::uint64_t count = 0;
+        std::vector<char> bytes;
+        if (!Get(count) || !GetVector(bytes) || count > kMaximumBlock / recordSize || bytes.size() != count * recordSize)
+            return false;
+        records.resize(count);
+        const char* at = bytes.data();
+        auto take = [&at](auto& field) {
+            std::memcpy(&field, at, sizeof field);
+            at += sizeof field;
+        };
+        for (T& record : records) fields(record, take);
+        return true;
+    }
     bool GetString(std::string& text) {
         std::uint64_t length = 0;
         if (!Get(length) || length > 4096 || length > _left) return false;
@@ -169,6 +194,19 @@ private:
     std::string _small;
 };
 
+// The fields of a glyph and of a kerning pair, in the file's order; the same lambdas read and write.
+constexpr std::size_t kGlyphBytes = sizeof(char32_t) + 9 * sizeof(float) + sizeof(bool);
+constexpr std::size_t kKernBytes = sizeof(std::uint64_t) + sizeof(float);
+template <class Glyph, class Visit> void GlyphFields(Glyph& g, Visit& visit) {
+    visit(g.codepoint);
+    for (auto* f : {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance}) visit(*f);
+    visit(g.visible);
+}
+template <class Kern, class Visit> void KernFields(Kern& k, Visit& visit) {
+    visit(k.pair);
+    visit(k.adjust);
+}
+
 void WriteAssets(Writer& w, const std::string& key, const RendererAssets& assets) {
     w.Put(kMagic);
     w.Put(kFormat);
@@ -188,9 +226,10 @@ void WriteAssets(Writer& w, const std::string& key, const RendererAssets& assets
     w.Put(font.width);
     w.Put(font.height);
     w.PutVector(font.pixels);
-    w.PutVector(font.ascii);
-    w.PutVector(font.extra);
-    w.PutVector(font.kerning);
+    auto glyph = [](const FontGlyph& g, auto& add) { GlyphFields(g, add); };
+    w.PutRecords(font.ascii, glyph);
+    w.PutRecords(font.extra, glyph);
+    w.PutRecords(font.kerning, [](const FontKernPair& k, auto& add) { KernFields(k, add); });
     w.Put(font.capHeight);
     w.Put(font.lineHeight);
     w.Put(font.distancePerUnit);
@@ -219,8 +258,10 @@ bool ReadAssets(Reader& r, const std::string& key, RendererAssets& out) {
     }
     if (!r.Get(atlas.white)) return false;
     BakedFont font;
-    if (!r.Get(font.width) || !r.Get(font.height) || !r.GetVector(font.pixels) || !r.GetVector(font.ascii) ||
-        !r.GetVector(font.extra) || !r.GetVector(font.kerning) || !r.Get(font.capHeight) || !r.Get(font.lineHeight) ||
+    if (!r.Get(font.width) || !r.Get(font.height) || !r.GetVector(font.pixels) ||
+        !r.GetRecords(font.ascii, kGlyphBytes, [](FontGlyph& g, auto& take) { GlyphFields(g, take); }) ||
+        !r.GetRecords(font.extra, kGlyphBytes, [](FontGlyph& g, auto& take) { GlyphFields(g, take); }) ||
+        !r.GetRecords(font.kerning, kKernBytes, [](FontKernPair& k, auto& take) { KernFields(k, take); }) || !r.Get(font.capHeight) || !r.Get(font.lineHeight) ||
         !r.Get(font.distancePerUnit) || !r.Finish())
         return false;
     // What the uploads take on trust: the pictures' sizes.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <algorithm>
 
 #include "engine/content/ResourcesStore.h"
 #include "platform/gl/AssetCache.h"
@@ -24,8 +26,15 @@ using platform::GlRenderer;
 using platform::RendererAssets;
 using platform::RendererOptions;
 
-template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+bool SameGlyphs(const std::vector<platform::FontGlyph>& a, const std::vector<platform::FontGlyph>& b) {
+    auto fields = [](const platform::FontGlyph& g) {
+        return std::tuple(g.codepoint, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance, g.visible);
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](auto& x, auto& y) { return fields(x) == fields(y); });
+}
+bool SameKerning(const std::vector<platform::FontKernPair>& a, const std::vector<platform::FontKernPair>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](auto& x, auto& y) { return x.pair == y.pair && x.adjust == y.adjust; });
 }
 
 void ExpectSameAssets(const RendererAssets& a, const RendererAssets& b) {
@@ -42,9 +51,9 @@ void ExpectSameAssets(const RendererAssets& a, const RendererAssets& b) {
     EXPECT_EQ(a.font.width, b.font.width);
     EXPECT_EQ(a.font.height, b.font.height);
     EXPECT_EQ(a.font.pixels, b.font.pixels);
-    EXPECT_TRUE(SameBytes(a.font.ascii, b.font.ascii));
-    EXPECT_TRUE(SameBytes(a.font.extra, b.font.extra));
-    EXPECT_TRUE(SameBytes(a.font.kerning, b.font.kerning));
+    EXPECT_TRUE(SameGlyphs(a.font.ascii, b.font.ascii));
+    EXPECT_TRUE(SameGlyphs(a.font.extra, b.font.extra));
+    EXPECT_TRUE(SameKerning(a.font.kerning, b.font.kerning));
     EXPECT_EQ(a.font.capHeight, b.font.capHeight);
     EXPECT_EQ(a.font.lineHeight, b.font.lineHeight);
     EXPECT_EQ(a.font.distancePerUnit, b.font.distancePerUnit);
