@@ -1,7 +1,9 @@
 #include "platform/gl/AssetCache.h"
 
-#include <link.h>
 #include <unistd.h>
+#if !defined(__EMSCRIPTEN__)
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +32,10 @@ constexpr char kMagic[4] = {'Q', 'V', 'A', 'C'};
 // A picture or a table larger than this is a broken file, not an atlas.
 constexpr std::uint64_t kMaximumBlock = 256ull * 1024 * 1024;
 
-// The process's GNU build id, as hex; empty without one.
+// The process's GNU build id, as hex; empty without one (and in the browser, which keeps no cache).
 std::string BuildId() {
     std::string id;
+#if !defined(__EMSCRIPTEN__)
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) -> int {
             auto& out = *static_cast<std::string*>(data);
@@ -60,6 +63,7 @@ std::string BuildId() {
             return 1;  // the first object is the program itself
         },
         &id);
+#endif
     return id;
 }
 
