@@ -64,6 +64,10 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string Flip(std::string bytes, std::size_t at, char mask) {
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ mask);
+    return bytes;
+}
 
 class AssetCacheTest : public ::testing::Test {
 protected:
@@ -113,12 +117,12 @@ TEST_F(AssetCacheTest, AFileOfOtherContentOrTheWrongShapeIsMadeAnew) {
         {"cut in half", [](std::string s) { return s.substr(0, s.size() / 2); }},
         {"one byte short", [](std::string s) { return s.substr(0, s.size() - 1); }},
         {"one byte more", [](std::string s) { return s + '\0'; }},
-        {"a flipped byte in the font", [](std::string s) { s[s.size() - 40] ^= 0x10; return s; }},
-        {"a flipped byte in the atlas", [](std::string s) { s[s.size() / 3] ^= 0x01; return s; }},
-        {"a flipped byte in the font's measures", [](std::string s) { s[s.size() - 14] ^= 0x01; return s; }},
-        {"another key", [](std::string s) { s[20] ^= 0x01; return s; }},
-        {"a key of another length", [](std::string s) { s[8] ^= 0x01; return s; }},
-        {"another format", [](std::string s) { s[4] ^= 0x7f; return s; }},
+        {"a flipped byte in the font", [](std::string s) { return Flip(s, s.size() - 40, 0x10); }},
+        {"a flipped byte in the atlas", [](std::string s) { return Flip(s, s.size() / 3, 0x01); }},
+        {"a flipped byte in the font's measures", [](std::string s) { return Flip(s, s.size() - 14, 0x01); }},
+        {"another key", [](std::string s) { return Flip(s, 20, 0x01); }},
+        {"a key of another length", [](std::string s) { return Flip(s, 8, 0x01); }},
+        {"another format", [](std::string s) { return Flip(s, 4, 0x7f); }},
         {"not a cache at all", [](std::string s) { return std::string(s.size(), 'x'); }},
     };
     for (const Case& c : cases) {
