@@ -40,6 +40,9 @@ struct AppOptions {
     // --record: the replay file this session writes; --replay: the one it plays (headless).
     std::string recordPath;
     std::string replayPath;
+    // The window's frames step the game by this much instead of by the time they took: a benchmark
+    // (bench/window) then draws the same frames in every run, however loaded the machine.
+    std::optional<double> fixedFrameSeconds;
 };
 
 } // namespace Quorvane::App

@@ -219,6 +219,8 @@ int GameApp::RunWindowed() {
         window.stopWhen = [this] { return ReachedGameSeconds() || ReachedSessionSeconds() || StoodStillTooLong(); };
     if (_options.frames) window.frames = *_options.frames;
     window.contentDirectory = engine::ResourcesStore::ContentRoot().string();
+    // Beside the profile, so that a player's folder (or a test's) holds all the game keeps.
+    window.cacheDirectory = ((_options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(_options.dataDir)) / "cache").string();
     window.framePresented = _framePresented;
     // The window opens before the scene is built, so that sounds played on creation are heard
     // and a missing display is reported before any work.
@@ -233,7 +235,7 @@ int GameApp::RunWindowed() {
     else _session.Boot(DesktopPlatform(&view));
     const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
-        _session.Frame(seconds);
+        _session.Frame(_options.fixedFrameSeconds.value_or(seconds));
     });
     return code == 0 && _stoodStill ? EndStoodStill() : code;
 #else

@@ -70,10 +70,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the binary links, as dpkg-shlibdeps reads them off it (libSDL2, SDL2_mixer,
-# SQLite, libcurl, fmt, the C++ runtime), not the -dev packages it was built with; and what SDL
-# opens by name at run time: the GL and EGL dispatch libraries for the window's context.
+# SQLite, fmt, the C++ runtime), not the -dev packages it was built with; and what SDL
+# opens by name at run time: the GL and EGL dispatch libraries for the window's context; and libcurl,
+# which the game opens by name for the clock check (without it the game plays offline).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1${QUORVANE_FONT_PACKAGE}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libcurl4${QUORVANE_FONT_PACKAGE}")
 # Store links go out through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

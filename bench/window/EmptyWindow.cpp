@@ -1,7 +1,8 @@
 // The limit the windowed game is measured against (scripts/bench-window): an SDL2 window with an
 // OpenGL 3.3 core context of the game's size that clears and presents, nothing else. Prints one
-// JSON line: when the first frame was presented (CLOCK_MONOTONIC), the mean and spread of the time
-// from a frame's start to its buffer swap, and the mean time from one swap to the next.
+// JSON line: when main was entered and the first frame was presented (CLOCK_MONOTONIC), the mean
+// and spread of the time from a frame's start to its buffer swap, the mean time from one swap to the
+// next, and the CPU time of all its threads per frame.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -12,11 +13,12 @@
 
 namespace {
 
-long long MonotonicNanoseconds() {
+long long Nanoseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
+long long MonotonicNanoseconds() { return Nanoseconds(CLOCK_MONOTONIC); }
 
 using ClearColorFunction = void (*)(float, float, float, float);
 using ClearFunction = void (*)(unsigned int);
@@ -26,6 +28,7 @@ constexpr unsigned int kDepthBufferBit = 0x00000100;
 } // namespace
 
 int main(int argc, char** argv) {
+    const long long mainEntered = MonotonicNanoseconds();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     const double measureFrom = argc > 2 ? std::atof(argv[2]) : 1.0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     const double minimumFrame = vsync ? 1.0 / 240.0 : 1.0 / 60.0;
     std::vector<double> busy;
     busy.reserve(4096);
-    long long firstPresent = 0, lastPresent = 0;
+    long long firstPresent = 0, lastPresent = 0, lastCpu = 0, cpu = 0;
     double intervals = 0;
     bool open = true;
     while (open) {
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
         clear(kColorBufferBit | kDepthBufferBit);
         SDL_GL_SwapWindow(window);
         const long long presented = MonotonicNanoseconds();
+        const long long cpuNow = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         if (!firstPresent) firstPresent = presented;
         const Uint64 after = SDL_GetPerformanceCounter();
         const double spent = static_cast<double>(after - now) / frequency;
@@ -72,8 +76,10 @@ int main(int argc, char** argv) {
         if (elapsed >= measureFrom) {
             busy.push_back(spent * 1000.0);
             if (lastPresent) intervals += static_cast<double>(presented - lastPresent) / 1e6;
+            if (lastCpu) cpu += cpuNow - lastCpu;
         }
         lastPresent = presented;
+        lastCpu = cpuNow;
         if (elapsed >= seconds) break;
         if (spent < minimumFrame) SDL_Delay(static_cast<Uint32>((minimumFrame - spent) * 1000.0));
     }
@@ -83,9 +89,10 @@ int main(int argc, char** argv) {
     const double mean = busy.empty() ? 0 : sum / static_cast<double>(busy.size());
     const double median = busy.empty() ? 0 : busy[busy.size() / 2];
     const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
-    std::printf("{\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
-                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f}\n",
-                firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()));
+    std::printf("{\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f}\n",
+                mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+                busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()));
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,11 +1,13 @@
 // The windowed game with a stopwatch (scripts/bench-window runs it beside EmptyWindow): the app as
 // `quorvane` runs it, in a 720 x 1280 window, played by the bot so that the frames measured are
-// those of a climb. Prints one JSON line: when the first frame was presented (CLOCK_MONOTONIC), and
-// the mean and spread of the time from a frame's start to its buffer swap, and the mean time from
-// one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
+// those of a climb. Prints one JSON line: when main was entered and when the first frame was
+// presented (CLOCK_MONOTONIC), the mean and spread of the time from a frame's start to its buffer
+// swap, and the mean time from one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
 // time on. Every so often a frame of the climb is drawn with the renderer's fragment count on; its
 // fragments per screen pixel, pass by pass, join the line (that frame, which waits for its queries,
-// is left out of the times).
+// is left out of the times). With `--fixed-step` each frame steps the game by that much, so that every
+// run draws the same frames; the CPU time of all the process's threads (the rasterizer's included)
+// over those frames joins the line, a figure the machine's load moves far less than wall time.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -24,15 +26,17 @@
 
 namespace {
 
-long long MonotonicNanoseconds() {
+long long Nanoseconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
+long long MonotonicNanoseconds() { return Nanoseconds(CLOCK_MONOTONIC); }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const long long mainEntered = MonotonicNanoseconds();
     Quorvane::App::AppOptions options;
     double seconds = 20;
     double measureFrom = 3;
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's generator");
     cli.add_option("--bot-seed", botSeed, "Seed of the bot's hand");
     cli.add_option("--data-dir", options.dataDir, "Profile folder (fresh for a first-time player)")->required();
+    cli.add_option("--fixed-step", options.fixedFrameSeconds, "Game seconds each frame steps by");
     CLI11_PARSE(cli, argc, argv);
     options.seconds = seconds;
     options.offline = true;
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
         bot->Act();
         return true;
     });
-    long long firstPresent = 0, lastPresent = 0;
+    long long firstPresent = 0, lastPresent = 0, lastCpu = 0, cpu = 0;
     double intervals = 0;
     std::vector<double> busy;
     busy.reserve(1 << 14);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     counts.reserve(256);
     app.SetFramePresentedObserver([&](long long frame, double spent) {
         const long long presented = MonotonicNanoseconds();
+        const long long cpuNow = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         if (frame == 1) firstPresent = presented;
         // Only frames of a run: the tap area is up (the bot's view of it) and the clock runs.
         if (engine::Time::realtimeSinceStartup >= measureFrom && engine::Time::timeScale > 0 && bot &&
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
                 counts.push_back(count);
                 countAsked = false;
                 lastPresent = presented;
+                lastCpu = cpuNow;
                 return;
             }
             if (!countAsked && ++sinceCount >= kCountEvery) {
@@ -86,8 +93,10 @@ int main(int argc, char** argv) {
             }
             busy.push_back(spent * 1000.0);
             if (lastPresent) intervals += static_cast<double>(presented - lastPresent) / 1e6;
+            if (lastCpu) cpu += cpuNow - lastCpu;
         }
         lastPresent = presented;
+        lastCpu = cpuNow;
     });
     const int code = app.Run();
     if (code != 0) return code;
@@ -113,9 +122,10 @@ int main(int argc, char** argv) {
                 counts.size(), wholeMean, wholeMax);
     for (int i = 0; i < platform::RenderPassCount; ++i)
         std::printf("\"fragments_%s\": %.4f, ", platform::RenderPassNames[i], passes[i]);
-    std::printf("\"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
-                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
-                firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+    std::printf("\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
+                mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+                busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()),
                 bot ? bot->Taps() : 0LL, engine::PlayerPrefs::GetInt("Score_best"));
     return 0;
 }

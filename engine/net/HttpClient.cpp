@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string_view>
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
@@ -25,11 +25,6 @@ std::string_view Trim(std::string_view s) {
 long Milliseconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 1;
     return static_cast<long>(std::min(seconds, 3600.0) * 1000.0 + 0.5);
-}
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 } // namespace
@@ -73,9 +68,12 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
-    GlobalInit();
-    _multi = curl_multi_init();
+HttpClient::HttpClient() : HttpClient(CurlLibrary::Default()) {}
+
+HttpClient::HttpClient(const CurlLibrary& curl) : _curl(curl) {
+    // Without the library there is no worker: Get answers every request at once with the reason.
+    if (_curl.IsLoaded()) _multi = _curl.multiInit();
+    if (!_multi) return;
     for (const char* name : {"no_proxy", "NO_PROXY"})
         if (const char* value = std::getenv(name); value && *value) {
             _noProxy = value;
@@ -91,9 +89,10 @@ HttpClient::~HttpClient() {
         std::lock_guard lock(_mutex);
         _stopping = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    if (!_multi) return;
+    _curl.multiWakeup(static_cast<CURLM*>(_multi));
     _worker.join();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    _curl.multiCleanup(static_cast<CURLM*>(_multi));
 }
 
 HttpClient& HttpClient::Default() {
@@ -105,15 +104,15 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpGetOptions opt
     auto request = std::make_shared<HttpRequest>(std::move(url), options);
     {
         std::lock_guard lock(_mutex);
-        if (_stopping) {
-            request->_response.error = "the HTTP client has shut down";
+        if (!_multi || _stopping) {
+            request->_response.error = _multi ? "the HTTP client has shut down" : "the network is off: " + (_curl.IsLoaded() ? std::string("libcurl could not start") : _curl.Error());
             request->Complete();
             return request;
         }
         _incoming.push_back(request);
         ++_inFlight;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    _curl.multiWakeup(static_cast<CURLM*>(_multi));
     return request;
 }
 
@@ -130,7 +129,7 @@ bool HttpClient::WaitUntilIdle(std::chrono::milliseconds limit) const {
 void HttpClient::Finish(Transfer& t, int code) {
     HttpResponse& response = t.request->_response;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    _curl.easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     // Whatever went wrong after the headers were in (the body cut short on purpose, a server that
     // stalls in the middle of it), the server has answered.
@@ -141,7 +140,7 @@ void HttpClient::Finish(Transfer& t, int code) {
         response.networkError = true;
         response.error = t.tooLarge          ? "the answer's headers are too large"
                          : t.errorBuffer[0] ? t.errorBuffer
-                                            : curl_easy_strerror(static_cast<CURLcode>(code));
+                                            : _curl.easyStrerror(static_cast<CURLcode>(code));
     }
     t.request->Complete();
 }
@@ -152,8 +151,8 @@ void HttpClient::Run() {
     std::vector<std::shared_ptr<HttpRequest>> taken;
     auto retire = [&](std::size_t index) {
         Transfer& t = *active[index];
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        _curl.multiRemoveHandle(multi, t.easy);
+        _curl.easyCleanup(t.easy);
         active.erase(active.begin() + static_cast<std::ptrdiff_t>(index));
         std::lock_guard lock(_mutex);
         if (--_inFlight == 0) _idle.notify_all();
@@ -168,34 +167,40 @@ void HttpClient::Run() {
         for (auto& request : taken) {
             auto t = std::make_unique<Transfer>();
             t->request = std::move(request);
-            t->easy = curl_easy_init();
+            t->easy = _curl.easyInit();
             CURL* e = t->easy;
             const HttpGetOptions& o = t->request->Options();
-            curl_easy_setopt(e, CURLOPT_URL, t->request->Url().c_str());
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(o.connectTimeout));
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(o.timeout));
-            curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+            _curl.easySetopt(e, CURLOPT_URL, t->request->Url().c_str());
+            _curl.easySetopt(e, CURLOPT_HTTPGET, 1L);
+            _curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+            _curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(o.connectTimeout));
+            _curl.easySetopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(o.timeout));
+            _curl.easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+            _curl.easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+            _curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+            // The library found at run time may be older than the headers: then the long form, so that no
+            // transfer runs with every protocol allowed.
 #if LIBCURL_VERSION_NUM >= 0x075500
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+            if (_curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK)
 #endif
-            curl_easy_setopt(e, CURLOPT_NOPROXY, _noProxy.c_str());
-            curl_easy_setopt(e, CURLOPT_USERAGENT, "Quorvane/0.1");
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-            curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-            curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+            {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+                _curl.easySetopt(e, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#pragma GCC diagnostic pop
+            }
+            _curl.easySetopt(e, CURLOPT_NOPROXY, _noProxy.c_str());
+            _curl.easySetopt(e, CURLOPT_USERAGENT, "Quorvane/0.1");
+            _curl.easySetopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+            _curl.easySetopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+            _curl.easySetopt(e, CURLOPT_HEADERDATA, t.get());
+            _curl.easySetopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+            _curl.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+            _curl.easySetopt(e, CURLOPT_PRIVATE, t.get());
             active.push_back(std::move(t));
-            if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+            if (_curl.multiAddHandle(multi, e) != CURLM_OK) {
                 Finish(*active.back(), CURLE_FAILED_INIT);
-                curl_easy_cleanup(e);
+                _curl.easyCleanup(e);
                 active.pop_back();
                 std::lock_guard lock(_mutex);
                 if (--_inFlight == 0) _idle.notify_all();
@@ -204,9 +209,9 @@ void HttpClient::Run() {
         taken.clear();
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        _curl.multiPerform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = _curl.multiInfoRead(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             for (std::size_t i = 0; i < active.size(); ++i)
                 if (active[i]->easy == message->easy_handle) {
@@ -219,7 +224,7 @@ void HttpClient::Run() {
         for (std::size_t i = active.size(); i-- > 0;)
             if (active[i]->request.use_count() == 1) retire(i);
 
-        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        _curl.multiPoll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
 
     while (!active.empty()) {

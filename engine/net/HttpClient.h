@@ -12,15 +12,19 @@
 
 namespace engine {
 
-// HTTP GET over libcurl, on a worker thread of the client's own, so the frame never waits for a
+class CurlLibrary;
+
+// HTTP GET over libcurl (opened on the first client, see CurlLibrary), on a worker thread of the client's own, so the frame never waits for a
 // network. Many requests run at once; each ends within its time-outs. TLS certificates and host
 // names are always verified, only http and https are spoken, and redirects are not followed (the
 // first answer is the answer). The response keeps the status and headers; the body is not read.
 //
 // Main thread: Get, then poll IsDone() of the request once a frame and read its Response().
+// Without libcurl every request ends at once as a network error that says so.
 class HttpClient {
 public:
     HttpClient();
+    explicit HttpClient(const CurlLibrary& curl);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -41,6 +45,7 @@ private:
     void Run();
     void Finish(Transfer& transfer, int code);
 
+    const CurlLibrary& _curl;
     void* _multi = nullptr;  // CURLM*
     mutable std::mutex _mutex;
     mutable std::condition_variable _idle;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 namespace {
@@ -23,8 +23,10 @@ std::optional<std::chrono::sys_seconds> HttpDate::Parse(std::string_view text) {
     // The parser wants a terminated string, and makes a date of almost anything with digits in it:
     // a header worth reading is about as long as the three forms and holds a time of day.
     if (text.size() < 20 || text.size() > 64 || !HasTimeOfDay(text)) return std::nullopt;
+    const CurlLibrary& curl = CurlLibrary::Default();
+    if (!curl.IsLoaded()) return std::nullopt;
     const std::string copy(text);
-    const time_t seconds = curl_getdate(copy.c_str(), nullptr);
+    const time_t seconds = curl.getDate(copy.c_str(), nullptr);
     if (seconds == static_cast<time_t>(-1)) return std::nullopt;
     return std::chrono::sys_seconds{std::chrono::seconds{static_cast<long long>(seconds)}};
 }

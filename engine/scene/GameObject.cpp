@@ -19,10 +19,16 @@ void GameObject::SetName(std::string name) {
     _scene->StructureChanged();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = _transform; t; t = t->parent())
-        if (!t->gameObject()._activeSelf) return false;
-    return true;
+bool GameObject::ParentActiveInHierarchy() const {
+    const Transform* parent = _transform->parent();
+    return !parent || parent->gameObject()._activeInHierarchy;
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    bool now = _activeSelf && ParentActiveInHierarchy();
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    for (Transform* child : _transform->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, bool wake) {
@@ -46,6 +52,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = activeInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }

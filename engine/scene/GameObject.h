@@ -26,7 +26,9 @@ public:
     Scene& scene() const { return *_scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and Transform::SetParent: the frame loops ask it of every object
+    // several times a step, and walking to the root each time was a fifth of the headless frame.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     // Attaches a new component; its creation hook runs at once when the object is active.
@@ -64,10 +66,14 @@ private:
     friend class Component;
     Component* Attach(std::unique_ptr<Component> component, bool wake);
     void PropagateActivation(bool becameActive, bool isRoot = true);
+    bool ParentActiveInHierarchy() const;
+    // Recomputes the kept flag here and, where it changed, below.
+    void RefreshActiveInHierarchy();
 
     Scene* _scene;
     std::string _name;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyed = false;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -10,6 +10,7 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
+#include "platform/gl/AssetCache.h"
 #include "platform/gl/BuiltinSprites.h"
 #include "platform/gl/CharacterArt.h"
 #include "platform/gl/ParallelFor.h"
@@ -34,6 +35,7 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     RendererAssets assets;
+    if (AssetCache::Load(options, assets)) return assets;
     // The painters, the picture files and the font are independent of one another. The characters'
     // pictures wait for the files: only those the content lacks (or could not read) are painted.
     enum Part { Builtin, Icons, Content, Characters, PartCount };
@@ -60,6 +62,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
         for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
     assets.ok = GlSpriteAtlas::Pack(std::move(images), assets.atlas, assets.error);
+    AssetCache::Store(options, assets);
     return assets;
 }
 

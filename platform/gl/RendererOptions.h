@@ -18,6 +18,9 @@ struct RendererOptions {
     // Multisampling of the 3D view; 0 or 1 for none, -1 for 4 on a GPU and none on a software
     // rasterizer. Falls back to none where unsupported.
     int samples = -1;
+    // Where the atlas and the font's distance field are kept between launches (AssetCache); empty
+    // for no cache.
+    std::string cacheDirectory;
     // Texels a side of the sun's shadow map; 0 for no shadows.
     int shadowMapSize = 1024;
 };

@@ -38,6 +38,8 @@ struct WindowOptions {
     // The content folder: its sprites/ and atlas/ pictures and its audio/ sounds (WAV, OGG) join or
     // replace the built-in ones by name. Empty for the built-in ones alone.
     std::string contentDirectory;
+    // Where the renderer keeps its atlas and font between launches; empty for no cache.
+    std::string cacheDirectory;
     bool audio = true;
     // Where window events go; the engine's main queue when null.
     engine::Input* input = nullptr;

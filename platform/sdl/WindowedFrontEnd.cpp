@@ -26,6 +26,7 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     ro.samples = options.samples;
     ro.shadowMapSize = options.shadowMapSize;
     ro.contentDirectory = options.contentDirectory;
+    ro.cacheDirectory = options.cacheDirectory;
     // Pictures and font are made on other threads while the window and its context open: the
     // first frame comes that much sooner.
     std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });

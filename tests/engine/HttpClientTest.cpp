@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
 #include "tests/engine/HttpTestServer.h"
@@ -131,6 +132,23 @@ TEST_F(HttpClientTest, AClientShutDownWithRequestsOnTheWayEndsThemAsErrors) {
     }
     ASSERT_TRUE(request->IsDone());
     EXPECT_TRUE(request->Response().networkError);
+}
+
+// A machine without libcurl plays offline: each request ends at once, as a network error that names
+// the missing library, and nothing waits on a worker that never started.
+TEST(HttpClientWithoutCurl, EveryRequestEndsAtOnceAsANetworkErrorThatSaysSo) {
+    const engine::CurlLibrary missing("libquorvane-no-such-curl.so.4");
+    EXPECT_FALSE(missing.IsLoaded());
+    EXPECT_NE(missing.Error().find("libquorvane-no-such-curl.so.4"), std::string::npos) << missing.Error();
+    HttpClient client(missing);
+    for (int i = 0; i < 2; ++i) {
+        auto request = client.Get("http://127.0.0.1:9/");
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_TRUE(request->Response().networkError);
+        EXPECT_NE(request->Response().error.find("libcurl"), std::string::npos) << request->Response().error;
+    }
+    EXPECT_EQ(client.InFlight(), 0);
+    EXPECT_TRUE(client.WaitUntilIdle(milliseconds(0)));
 }
 
 } // namespace

@@ -111,6 +111,54 @@ TEST_F(SceneTest, SearchesSkipInactiveDescendantsDepthFirstSelfFirst) {
     EXPECT_EQ(scene.FindObjectOfType<Recorder>(), rb);
 }
 
+// The kept activity flag against its definition (own flag on, all the way to the root) after every
+// switch and every move between parents, including moves under an inactive branch, out of one, to the
+// root, and switches made from a hook while the change is being reported.
+class Reparenter : public Component {
+public:
+    Transform* moveTo = nullptr;
+    GameObject* toggle = nullptr;
+    void OnDisable() override {
+        if (moveTo) transform().SetParent(moveTo, false);
+        if (toggle) toggle->SetActive(!toggle->activeSelf());
+    }
+};
+
+TEST_F(SceneTest, ActivityFollowsEveryFlagAndParentChange) {
+    Scene scene;
+    std::vector<GameObject*> all;
+    auto* root = scene.CreateGameObject("Root");
+    all.push_back(root);
+    for (int i = 0; i < 9; ++i)
+        all.push_back(scene.CreateGameObject("N" + std::to_string(i), &all[static_cast<std::size_t>(i / 2)]->transform()));
+    auto* hook = all[5]->AddComponent<Reparenter>();
+    hook->moveTo = &all[8]->transform();
+    hook->toggle = all[3];
+    auto expectDefinition = [&](int step) {
+        for (GameObject* go : all) {
+            bool walk = true;
+            for (const Transform* t = &go->transform(); t; t = t->parent()) walk = walk && t->gameObject().activeSelf();
+            EXPECT_EQ(go->activeInHierarchy(), walk) << go->name() << " after step " << step;
+        }
+    };
+    struct Change {
+        int object;
+        int newParent;  // -2: switch the object's own flag instead; -1: move to the root
+    };
+    const Change changes[] = {{2, -2}, {6, -1}, {6, 2}, {1, -2}, {4, 1}, {1, -2}, {2, -2}, {9, 6}, {0, -2}, {7, 9},
+                              {0, -2}, {2, -2}, {5, -2}, {6, -1}, {1, -2}, {9, -1}, {6, -2}, {8, 6}, {6, -2}};
+    expectDefinition(-1);
+    for (int step = 0; step < static_cast<int>(std::size(changes)); ++step) {
+        const Change& c = changes[step];
+        GameObject* go = all[static_cast<std::size_t>(c.object)];
+        if (c.newParent == -2)
+            go->SetActive(!go->activeSelf());
+        else
+            go->transform().SetParent(c.newParent < 0 ? nullptr : &all[static_cast<std::size_t>(c.newParent)]->transform());
+        expectDefinition(step);
+    }
+}
+
 TEST(TransformTest, MirroredParentMapsChildrenAcrossTheVerticalPlane) {
     Time::Reset();
     Scene scene;
