@@ -17,6 +17,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
+#include "game/core/events/GameSoundEffectsEventData.h"
 #include "game/core/events/HitEventData.h"
 #include "game/core/events/MoveLevelEventData.h"
 #include "game/core/events/RestartEventData.h"
@@ -53,6 +54,9 @@ void Unsubscribe(int hash) {
     EventBus::Instance().UnregisterListenerEvent(typeid(T), hash);
 }
 
+// A ball whose centre is lower than this above its storey's floor rolls at the runner's feet.
+constexpr float FloorBallHeight = 0.7f;
+
 } // namespace
 
 RunRecorder::RunRecorder(SceneObserver& observer) : _observer(observer) {
@@ -67,6 +71,7 @@ RunRecorder::RunRecorder(SceneObserver& observer) : _observer(observer) {
     Subscribe<RestartEventData>(this, &RunRecorder::Continued);
     Subscribe<CoinEventData>(this, &RunRecorder::Coins);
     Subscribe<StartScreenEventData>(this, &RunRecorder::StartScreen);
+    Subscribe<GameSoundEffectsEventData>(this, &RunRecorder::Sound);
 }
 
 RunRecorder::~RunRecorder() {
@@ -79,6 +84,7 @@ RunRecorder::~RunRecorder() {
     Unsubscribe<RestartEventData>(hash);
     Unsubscribe<CoinEventData>(hash);
     Unsubscribe<StartScreenEventData>(hash);
+    Unsubscribe<GameSoundEffectsEventData>(hash);
 }
 
 void RunRecorder::Progress() { _lastProgress = engine::Time::time; }
@@ -87,6 +93,12 @@ void RunRecorder::Arrive() {
     GameCore::Level* storey = _observer.CurrentStorey();
     _storeyPattern = storey ? _patterns.NameOf(*storey) : std::string("unknown");
     ++_data.patterns[_storeyPattern].reached;
+    _lastShotAt = -1;
+}
+
+void RunRecorder::Sound(const GameSoundEffectsEventData& data) {
+    // Only the cannons of the storey in play are armed, so a shot heard is a shot on this storey.
+    if (data.soundEffects == GameSoundEffects::CannonShoot) _lastShotAt = engine::Time::time;
 }
 
 void RunRecorder::RunBegins(const StartGameFadeScreenEventData&) {
@@ -121,7 +133,8 @@ void RunRecorder::StoreyCounted(const StartLevelEventData&) {
     Progress();
 }
 
-std::string RunRecorder::DeathCause(std::string& kind) {
+std::string RunRecorder::DeathCause(BalanceData::Death& death) {
+    std::string& kind = death.kind;
     kind = "unknown";
     GameCharacter::PlayerCharacter* runner = _observer.Runner();
     GameCore::Level* storey = _observer.CurrentStorey();
@@ -158,6 +171,9 @@ std::string RunRecorder::DeathCause(std::string& kind) {
             nearest = gap;
             kind = what;
             cause = what + " · " + ModuleName(*c, storey->gameObject());
+            const engine::Bounds box = collider->bounds();
+            death.floorBall = what == "CannonProjectile" &&
+                              (box.min.y + box.max.y) / 2 - storey->transform().position().y < FloorBallHeight;
         }
     }
     return cause;
@@ -173,7 +189,8 @@ void RunRecorder::Hit(const HitEventData&) {
     death.run = CompletedRuns() + 1;
     death.storey = _run.storeys;
     death.pattern = _storeyPattern;
-    death.cause = DeathCause(death.kind);
+    death.cause = DeathCause(death);
+    if (death.kind == "CannonProjectile" && _lastShotAt >= 0) death.sinceShot = engine::Time::time - _lastShotAt;
     _data.deaths.push_back(std::move(death));
     Progress();
 }

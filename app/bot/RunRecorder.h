@@ -7,6 +7,7 @@
 
 namespace Quorvane::EventBusSystem {
 struct CoinEventData;
+struct GameSoundEffectsEventData;
 struct HitEventData;
 struct MoveLevelEventData;
 struct RestartEventData;
@@ -48,10 +49,11 @@ public:
     void Continued(const EventBusSystem::RestartEventData& data);
     void Coins(const EventBusSystem::CoinEventData& data);
     void StartScreen(const EventBusSystem::StartScreenEventData& data);
+    void Sound(const EventBusSystem::GameSoundEffectsEventData& data);
 
 private:
     void Arrive();
-    std::string DeathCause(std::string& kind);
+    std::string DeathCause(BalanceData::Death& death);
     void Progress();
 
     SceneObserver& _observer;
@@ -63,6 +65,7 @@ private:
     std::string _storeyPattern;
     double _runStart = 0;
     double _lastProgress = 0;
+    double _lastShotAt = -1;  // on the storey the runner stands on
 };
 
 } // namespace Quorvane::App
