@@ -22,8 +22,8 @@ struct BalanceData {
         std::string cause;     // "HitTrigger · TrapSpikeLeft"
         std::string kind;      // the trigger or trap kind alone: "HitTrigger"
         bool continued = false;
-        // A cannon ball's death: game time since that storey's last shot (-1: no shot yet), and
-        // whether the ball rolled along the floor rather than flew at head height.
+        // A cannon ball's death: how long the ball had flown from its muzzle (-1: not known), and
+        // whether it rolled along the floor rather than flew at head height.
         double sinceShot = -1;
         bool floorBall = false;
     };

@@ -17,7 +17,6 @@
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
 #include "game/core/events/HitEventData.h"
 #include "game/core/events/MoveLevelEventData.h"
 #include "game/core/events/RestartEventData.h"
@@ -29,6 +28,7 @@
 #include "game/hazards/BoxTrigger.h"
 #include "game/hazards/CannonProjectile.h"
 #include "game/hazards/HitTrigger.h"
+#include "game/hazards/LevelCannon.h"
 #include "game/level/Level.h"
 
 namespace Quorvane::App {
@@ -71,7 +71,6 @@ RunRecorder::RunRecorder(SceneObserver& observer) : _observer(observer) {
     Subscribe<RestartEventData>(this, &RunRecorder::Continued);
     Subscribe<CoinEventData>(this, &RunRecorder::Coins);
     Subscribe<StartScreenEventData>(this, &RunRecorder::StartScreen);
-    Subscribe<GameSoundEffectsEventData>(this, &RunRecorder::Sound);
 }
 
 RunRecorder::~RunRecorder() {
@@ -84,7 +83,6 @@ RunRecorder::~RunRecorder() {
     Unsubscribe<RestartEventData>(hash);
     Unsubscribe<CoinEventData>(hash);
     Unsubscribe<StartScreenEventData>(hash);
-    Unsubscribe<GameSoundEffectsEventData>(hash);
 }
 
 void RunRecorder::Progress() { _lastProgress = engine::Time::time; }
@@ -93,13 +91,8 @@ void RunRecorder::Arrive() {
     GameCore::Level* storey = _observer.CurrentStorey();
     _storeyPattern = storey ? _patterns.NameOf(*storey) : std::string("unknown");
     ++_data.patterns[_storeyPattern].reached;
-    _lastShotAt = -1;
 }
 
-void RunRecorder::Sound(const GameSoundEffectsEventData& data) {
-    // Only the cannons of the storey in play are armed, so a shot heard is a shot on this storey.
-    if (data.soundEffects == GameSoundEffects::CannonShoot) _lastShotAt = engine::Time::time;
-}
 
 void RunRecorder::RunBegins(const StartGameFadeScreenEventData&) {
     // A fade with a run still open (a run left through the settings screen's exit, say) closes it.
@@ -131,6 +124,23 @@ void RunRecorder::StoreyCounted(const StartLevelEventData&) {
     if (!_inRun) return;
     ++_run.storeys;
     Progress();
+}
+
+void RunRecorder::ShotOf(const GameCore::CannonProjectile& ball, GameCore::Level& storey, BalanceData::Death& death) {
+    // Balls fly straight at a constant speed from their muzzle, so the way flown tells how long ago
+    // this one was fired, whichever of the balls in flight it was.
+    const engine::Bounds box = ball.Collider()->bounds();
+    const engine::Vector3 at = (box.min + box.max) * 0.5f;
+    death.floorBall = at.y - storey.transform().position().y < FloorBallHeight;
+    std::vector<GameCore::LevelCannon*> cannons;
+    storey.gameObject().GetComponentsInChildren(cannons, true);
+    float nearest = std::numeric_limits<float>::max();
+    for (GameCore::LevelCannon* cannon : cannons)
+        if (engine::Transform* muzzle = cannon->FirePoint()) {
+            const engine::Vector3 d = at - muzzle->position();
+            if (std::fabs(d.y) < 0.3f) nearest = std::min(nearest, std::fabs(d.x));
+        }
+    if (nearest < std::numeric_limits<float>::max() && ball.Force() > 0) death.sinceShot = nearest / ball.Force();
 }
 
 std::string RunRecorder::DeathCause(BalanceData::Death& death) {
@@ -171,9 +181,9 @@ std::string RunRecorder::DeathCause(BalanceData::Death& death) {
             nearest = gap;
             kind = what;
             cause = what + " · " + ModuleName(*c, storey->gameObject());
-            const engine::Bounds box = collider->bounds();
-            death.floorBall = what == "CannonProjectile" &&
-                              (box.min.y + box.max.y) / 2 - storey->transform().position().y < FloorBallHeight;
+            death.floorBall = false;
+            death.sinceShot = -1;
+            if (auto* ball = dynamic_cast<GameCore::CannonProjectile*>(c)) ShotOf(*ball, *storey, death);
         }
     }
     return cause;
@@ -190,7 +200,6 @@ void RunRecorder::Hit(const HitEventData&) {
     death.storey = _run.storeys;
     death.pattern = _storeyPattern;
     death.cause = DeathCause(death);
-    if (death.kind == "CannonProjectile" && _lastShotAt >= 0) death.sinceShot = engine::Time::time - _lastShotAt;
     _data.deaths.push_back(std::move(death));
     Progress();
 }

@@ -7,7 +7,6 @@
 
 namespace Quorvane::EventBusSystem {
 struct CoinEventData;
-struct GameSoundEffectsEventData;
 struct HitEventData;
 struct MoveLevelEventData;
 struct RestartEventData;
@@ -16,6 +15,11 @@ struct StartGameFadeScreenEventData;
 struct StartLevelEventData;
 struct StartScreenEventData;
 } // namespace Quorvane::EventBusSystem
+
+namespace Quorvane::GameCore {
+class CannonProjectile;
+class Level;
+} // namespace Quorvane::GameCore
 
 namespace Quorvane::App {
 
@@ -49,11 +53,11 @@ public:
     void Continued(const EventBusSystem::RestartEventData& data);
     void Coins(const EventBusSystem::CoinEventData& data);
     void StartScreen(const EventBusSystem::StartScreenEventData& data);
-    void Sound(const EventBusSystem::GameSoundEffectsEventData& data);
 
 private:
     void Arrive();
     std::string DeathCause(BalanceData::Death& death);
+    void ShotOf(const GameCore::CannonProjectile& ball, GameCore::Level& storey, BalanceData::Death& death);
     void Progress();
 
     SceneObserver& _observer;
@@ -65,7 +69,6 @@ private:
     std::string _storeyPattern;
     double _runStart = 0;
     double _lastProgress = 0;
-    double _lastShotAt = -1;  // on the storey the runner stands on
 };
 
 } // namespace Quorvane::App

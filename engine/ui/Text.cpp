@@ -25,6 +25,7 @@ void Text::AppendDrawCommands(const PixelRect& rect, float pixelsPerUnit, UiDraw
     c.align = _align;
     c.verticalAlign = _verticalAlign;
     c.objectId = gameObject().GetInstanceID();
+    c.shrinkToFit = _shrinkToFit;
     out.Add(c);
 }
 

@@ -25,6 +25,9 @@ public:
     void SetAlign(TextAlignment a) { _align = a; }
     TextVerticalAlign verticalAlign() const { return _verticalAlign; }
     void SetVerticalAlign(TextVerticalAlign a) { _verticalAlign = a; }
+    // A label that may outgrow its room (a count that keeps rising) is drawn smaller rather than spill.
+    bool shrinkToFit() const { return _shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { _shrinkToFit = shrink; }
 
     void AppendDrawCommands(const PixelRect& rect, float pixelsPerUnit, UiDrawList& out) const override;
 
@@ -33,6 +36,7 @@ private:
     float _fontSize = 32;  // canvas units
     TextAlignment _align = TextAlignment::Center;
     TextVerticalAlign _verticalAlign = TextVerticalAlign::Middle;
+    bool _shrinkToFit = false;
 };
 
 } // namespace engine

@@ -27,6 +27,7 @@ struct UiDrawCommand {
     TextAlignment align = TextAlignment::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     int objectId = 0;  // identity hash of the scene object that asked for it
+    bool shrinkToFit = false;  // text: drawn smaller when it would be wider than rect
 };
 
 } // namespace engine

@@ -8,14 +8,25 @@ namespace {
 
 CanvasRect ToCanvas(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+} // namespace
+
+float UiPainter::FittedSize(const UiDrawCommand& c, const ICanvas2D& canvas) {
+    if (!c.shrinkToFit || c.fontSize <= 0) return c.fontSize;
+    const float width = canvas.MeasureText(c.text, c.fontSize);
+    return width > c.rect.width && width > 0 ? c.fontSize * c.rect.width / width : c.fontSize;
+}
+
+namespace {
+
 void PaintText(const UiDrawCommand& c, ICanvas2D& canvas) {
+    const float size = UiPainter::FittedSize(c, canvas);
     float x = c.align == TextAlignment::Left ? c.rect.x : c.align == TextAlignment::Right ? c.rect.xMax() : c.rect.center().x;
     // The canvas places text by the middle of its capitals.
-    float half = c.fontSize * 0.5f;
+    float half = size * 0.5f;
     float y = c.verticalAlign == TextVerticalAlign::Top      ? c.rect.y + half
               : c.verticalAlign == TextVerticalAlign::Bottom ? c.rect.yMax() - half
                                                              : c.rect.center().y;
-    canvas.DrawText(c.text, x, y, c.fontSize, c.color, c.align);
+    canvas.DrawText(c.text, x, y, size, c.color, c.align);
 }
 
 } // namespace

@@ -112,6 +112,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         r.Read("fontSize", size);
         r.Read("align", align);
         r.Read("verticalAlign", vertical);
+        bool shrink = t.shrinkToFit();
+        r.Read("shrinkToFit", shrink);
+        t.SetShrinkToFit(shrink);
         if (!(size > 0)) r.Fail("fontSize", "a font size is more than 0");
         t.SetText(text);
         t.SetFontSize(size);
