@@ -285,23 +285,25 @@ SpriteImage PortraitJoker() {
 
 } // namespace
 
-void PaintCharacterArt(std::vector<SpriteImage>& out) {
-    out.push_back(SkinArcher());
-    out.push_back(SkinMage());
-    out.push_back(SkinGladiator());
-    out.push_back(SkinPharaon());
-    out.push_back(SkinPirate());
-    out.push_back(SkinJack());
-    out.push_back(SkinSparck());
-    out.push_back(SkinJoker());
-    out.push_back(PortraitArcher());
-    out.push_back(PortraitMage());
-    out.push_back(PortraitGladiator());
-    out.push_back(PortraitPharaon());
-    out.push_back(PortraitPirate());
-    out.push_back(PortraitJack());
-    out.push_back(PortraitSparck());
-    out.push_back(PortraitJoker());
+void PaintCharacterArt(std::vector<SpriteImage>& out, const std::vector<SpriteImage>& present) {
+    static constexpr struct {
+        const char* name;
+        SpriteImage (*paint)();
+    } kPictures[] = {
+        {"Skin_Archer", SkinArcher},           {"Skin_Mage", SkinMage},
+        {"Skin_Gladiator", SkinGladiator},     {"Skin_Pharaon", SkinPharaon},
+        {"Skin_Pirate", SkinPirate},           {"Skin_Jack", SkinJack},
+        {"Skin_Sparck", SkinSparck},           {"Skin_Joker", SkinJoker},
+        {"Character_Archer", PortraitArcher},  {"Character_Mage", PortraitMage},
+        {"Character_Gladiator", PortraitGladiator}, {"Character_Pharaon", PortraitPharaon},
+        {"Character_Pirate", PortraitPirate},  {"Character_Jack", PortraitJack},
+        {"Character_Sparck", PortraitSparck},  {"Character_Joker", PortraitJoker},
+    };
+    for (const auto& picture : kPictures) {
+        const bool given = std::any_of(present.begin(), present.end(),
+                                       [&](const SpriteImage& image) { return image.name == picture.name; });
+        if (!given) out.push_back(picture.paint());
+    }
 }
 
 } // namespace platform

@@ -16,8 +16,11 @@ constexpr float kHipHeight = 0.21f;
 constexpr float kShoulderHeight = 0.5f;
 constexpr float kShoulderWidth = 0.27f;
 constexpr float kNeckHeight = 0.62f;
-// The jump's launch and fall per unit of running speed, as the characters' own gravity has them.
+// The jump's launch and fall per unit of running speed, as the characters' own gravity has them,
+// and so how long a jump over level ground stays up.
 constexpr float kLaunchPerSpeed = 4.0f;
+constexpr float kGravityPerSpeed = 10.5f;
+constexpr float kLevelFlight = 2 * kLaunchPerSpeed / kGravityPerSpeed;
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Smooth(float x) {
@@ -25,7 +28,12 @@ float Smooth(float x) {
     return x * x * (3 - 2 * x);
 }
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+template <std::size_t N>
+bool StartsWithAny(std::string_view s, const std::string_view (&prefixes)[N]) {
+    for (std::string_view prefix : prefixes)
+        if (s.substr(0, prefix.size()) == prefix) return true;
+    return false;
+}
 
 // Rotation about `pivot`: T(pivot) R T(-pivot).
 Affine About(Vector3 pivot, Quaternion rotation) {
@@ -64,8 +72,8 @@ float LandingSquash(float sinceLanding) {
 PartRole ClassifyPart(std::string_view name, Vector3 at) {
     PartRole role;
     role.side = at.x < -0.01f ? -1 : (at.x > 0.01f ? 1 : 0);
-    if (StartsWith(name, "Leg") || StartsWith(name, "Foot") || StartsWith(name, "Boot")) role.group = PartGroup::Leg;
-    else if (StartsWith(name, "Arm") || StartsWith(name, "Hand")) role.group = PartGroup::Arm;
+    if (StartsWithAny(name, LegPartPrefixes)) role.group = PartGroup::Leg;
+    else if (StartsWithAny(name, ArmPartPrefixes)) role.group = PartGroup::Arm;
     // Things held out at the hand's reach (a staff, a sword, a shield) go with the arm.
     else if (std::fabs(at.x) >= 0.29f && at.y <= 1.0f) role.group = PartGroup::Arm;
     else if (at.y >= kNeckHeight) role.group = PartGroup::Head;
@@ -75,21 +83,26 @@ PartRole ClassifyPart(std::string_view name, Vector3 at) {
 }
 
 bool IsAirborne(const CharacterMotion& m) {
-    if (m.state != "Jump") return false;
+    if (m.state != FigureState::Jump) return false;
     // The launch itself, before the body has moved a step; then for as long as the body rises or falls.
     if (m.stateTime < 0.05f) return true;
     return !m.hasBody || std::fabs(m.velocity.y) > 1e-3f;
 }
 
+float SinceLanding(const CharacterMotion& m) {
+    if (m.state != FigureState::Jump || IsAirborne(m)) return -1;
+    return m.stateTime - kLevelFlight;
+}
+
 CharacterPose PoseCharacter(const CharacterMotion& m) {
     const float length = std::max(0.05f, m.stateLength);
     const float phase = kTau * m.stateTime / length;
-    if (m.state == "Run" || m.state == "Move") return Run(phase, LandingSquash(m.sinceLanding));
-    if (m.state == "Jump") {
+    if (m.state == FigureState::Run || m.state == FigureState::Move) return Run(phase, 1);
+    if (m.state == FigureState::Jump) {
         if (!IsAirborne(m)) {
             // Down again and running on: the cycle goes on from the jump's clock.
             constexpr float kRunLength = 0.45f;
-            return Run(kTau * m.stateTime / kRunLength, LandingSquash(m.sinceLanding));
+            return Run(kTau * m.stateTime / kRunLength, LandingSquash(SinceLanding(m)));
         }
         CharacterPose p;
         const float launch = kLaunchPerSpeed * std::max(0.5f, HorizontalSpeed(m));
@@ -111,7 +124,7 @@ CharacterPose PoseCharacter(const CharacterMotion& m) {
         p.nod = Mix(6, -8, up);
         return p;
     }
-    if (m.state == "Climb") {
+    if (m.state == FigureState::Climb) {
         CharacterPose p;
         const float s = std::sin(phase);
         p.armLeft = -160 + 28 * s;
@@ -195,8 +208,8 @@ Affine ChestPose(float t, bool lid) {
     return body * About({0, 0.21f, 0.32f}, Quaternion::Euler(angle, 0, 0));
 }
 
-float DoorSwing(std::string_view state, float t) {
-    if (state == "Closed") {
+float DoorSwing(FigureState state, float t) {
+    if (state == FigureState::DoorClosed) {
         // Swung shut, faster at the end, and a little rebound off the frame.
         constexpr float kShut = 0.3f;
         if (t < kShut) {
@@ -206,7 +219,7 @@ float DoorSwing(std::string_view state, float t) {
         const float after = t - kShut;
         return 7 * std::exp(-after * 12) * std::fabs(std::sin(after * 20));
     }
-    if (state == "Open") return DoorOpenAngle * Smooth(t / 0.35f);
+    if (state == FigureState::DoorOpen) return DoorOpenAngle * Smooth(t / 0.35f);
     return 0;
 }
 

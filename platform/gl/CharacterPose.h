@@ -2,11 +2,13 @@
 #include <string_view>
 
 #include "engine/scene/Transform.h"
+#include "platform/gl/FigureStates.h"
 
 namespace platform {
 
 // How a figure made of primitive parts stands at one moment, worked out from its animator's state
-// and its body's motion alone, so that a picture drawn once shows the same pose a window would.
+// and its body's motion alone, nothing remembered from earlier frames, so that a picture drawn once
+// shows the same pose a window would.
 // Angles are degrees in the model's own space (it looks along +z, up is +y). A limb's positive
 // angle swings it backwards about the side axis; `lean` tips the whole figure forwards about its
 // feet; `squash` is the height scale, the width following so that the volume stays.
@@ -27,15 +29,13 @@ struct CharacterPose {
 
 // What a character's pose is made from.
 struct CharacterMotion {
-    std::string_view state;
+    FigureState state = FigureState::Idle;
     float stateTime = 0;
     float stateLength = 1;
     // The body's velocity in world units per second; `hasBody` false for a figure nobody moves
     // (the shop, the showcase).
     engine::Vector3 velocity{};
     bool hasBody = false;
-    // Seconds since the figure last came down from the air; negative when unknown.
-    float sinceLanding = -1;
 };
 
 // Which part of a figure a piece belongs to, from its name and where it sits.
@@ -53,6 +53,10 @@ PartRole ClassifyPart(std::string_view name, engine::Vector3 localPosition);
 // come down.
 bool IsAirborne(const CharacterMotion& motion);
 
+// Seconds since a jump came down, from the jump's clock and a flight over level ground; negative
+// in the air, in other states, and for a jump that came down early (onto something higher).
+float SinceLanding(const CharacterMotion& motion);
+
 CharacterPose PoseCharacter(const CharacterMotion& motion);
 
 // Knocked out `seconds` ago: thrown back, falling onto its back and lying there.
@@ -63,12 +67,12 @@ CharacterPose PoseKnockedOut(float seconds);
 engine::Affine PoseMatrix(const CharacterPose& pose, PartRole role);
 
 // Door leaves: the swing in degrees (0 shut, wide open at DoorOpenAngle) for the door animator's
-// state, "Open" or "Closed", and the seconds it has been in it.
+// state (DoorOpen or DoorClosed) and the seconds it has been in it.
 inline constexpr float DoorOpenAngle = 100.0f;
-float DoorSwing(std::string_view state, float stateTime);
+float DoorSwing(FigureState state, float stateTime);
 
-// Coin chests: the placement in the chest's space of its lid ("Lid") or of the rest,
-// `seconds` into the "OpenChest" state: it hops, squashes, and the lid flies open on its back hinge.
+// Coin chests: the placement in the chest's space of its lid (ChestLidPart) or of the rest,
+// `seconds` into the ChestOpen state: it hops, squashes, and the lid flies open on its back hinge.
 engine::Affine ChestPose(float seconds, bool lid);
 
 } // namespace platform

@@ -19,9 +19,25 @@ namespace {
 constexpr int kPartDepth = 3;
 constexpr float kDustSeconds = 0.45f;
 
-bool IsCharacter(const engine::Animator& a) { return a.FindState("Run") || a.FindState("Move"); }
-bool IsDoor(const engine::Animator& a) { return a.FindState("Open") && a.FindState("Closed"); }
-bool IsChest(const engine::Animator& a) { return a.FindState("OpenChest") != nullptr; }
+// What the animator's states make of its figure.
+struct StatesHeld {
+    bool run = false, move = false, doorOpen = false, doorClosed = false, chestOpen = false;
+};
+
+StatesHeld StatesOf(const engine::Animator& a) {
+    StatesHeld held;
+    for (const engine::Animator::State& state : a.states()) {
+        switch (FigureStateOf(state.name)) {
+        case FigureState::Run: held.run = true; break;
+        case FigureState::Move: held.move = true; break;
+        case FigureState::DoorOpen: held.doorOpen = true; break;
+        case FigureState::DoorClosed: held.doorClosed = true; break;
+        case FigureState::ChestOpen: held.chestOpen = true; break;
+        default: break;
+        }
+    }
+    return held;
+}
 
 float Hash01(std::uint32_t x) {
     x ^= x >> 16;
@@ -42,15 +58,12 @@ void Store3(float* dst, Vector3 v) {
 
 FigurePoser::FigurePoser() {
     _figures.reserve(64);
-    _memories.reserve(64);
     _walk.reserve(64);
 }
 
 void FigurePoser::BeginFrame(float gameTime, const engine::ViewEffects& effects) {
-    _time = gameTime;
     _figures.clear();
     _lastPart = nullptr;
-    for (Memory& m : _memories) m.seen = false;
 
     _shake = {};
     if (effects.shakeStart >= 0 && effects.shakeSeconds > 0) {
@@ -84,19 +97,13 @@ void FigurePoser::BeginFrame(float gameTime, const engine::ViewEffects& effects)
     }
 }
 
-FigurePoser::Memory& FigurePoser::Remember(int id) {
-    for (Memory& m : _memories)
-        if (m.id == id) return m;
-    _memories.push_back({id, false, -1, false});
-    return _memories.back();
-}
-
 void FigurePoser::AddFigure(const engine::Animator& animator) {
     if (animator.states().empty()) return;
     Figure f;
-    if (IsCharacter(animator)) f.kind = Kind::Character;
-    else if (IsDoor(animator)) f.kind = Kind::Door;
-    else if (IsChest(animator)) f.kind = Kind::Chest;
+    const StatesHeld held = StatesOf(animator);
+    if (held.run || held.move) f.kind = Kind::Character;
+    else if (held.doorOpen && held.doorClosed) f.kind = Kind::Door;
+    else if (held.chestOpen) f.kind = Kind::Chest;
     else return;
     const engine::GameObject& root = animator.gameObject();
     // The knocked-out figure is drawn apart; its own state went back to the default when it was switched off.
@@ -106,26 +113,21 @@ void FigurePoser::AddFigure(const engine::Animator& animator) {
     f.world = root.transform().LocalToWorld();
     f.inverse = f.world.Inverse();
     const engine::Animator::State* state = animator.FindState(animator.CurrentStateName());
+    const FigureState current = FigureStateOf(animator.CurrentStateName());
     if (f.kind == Kind::Door) {
-        f.swing = DoorSwing(animator.CurrentStateName(), animator.StateTime());
+        f.swing = DoorSwing(current, animator.StateTime());
     } else if (f.kind == Kind::Chest) {
         // Shut, a chest stands still; opening, it plays out from the state's clock.
-        f.swing = animator.IsInState("OpenChest") ? animator.StateTime() : -1.0f;
+        f.swing = current == FigureState::ChestOpen ? animator.StateTime() : -1.0f;
     } else {
         CharacterMotion& m = f.motion;
-        m.state = animator.CurrentStateName();
+        m.state = current;
         m.stateTime = animator.StateTime();
         m.stateLength = state ? state->length : 1.0f;
         if (const auto* body = root.GetComponentInParent<engine::Rigidbody>()) {
             m.velocity = body->velocity;
             m.hasBody = true;
         }
-        Memory& memory = Remember(animator.GetInstanceID());
-        memory.seen = true;
-        const bool airborne = IsAirborne(m);
-        if (memory.airborne && !airborne) memory.landedAt = _time;
-        memory.airborne = airborne;
-        m.sinceLanding = memory.landedAt >= 0 ? _time - memory.landedAt : -1.0f;
         f.pose = PoseCharacter(m);
     }
     _figures.push_back(f);
@@ -157,7 +159,7 @@ Affine FigurePoser::MeshToWorld(const engine::MeshRenderer& mesh) {
     if (!f || f->kind == Kind::Door) return own;
     if (f->kind == Kind::Chest) {
         if (f->swing < 0) return own;
-        const bool lid = go.name() == "Lid";
+        const bool lid = go.name() == ChestLidPart;
         return f->world * ChestPose(f->swing, lid) * f->inverse * own;
     }
     const Vector3 at = &go == f->root ? Vector3{} : go.transform().localPosition();
@@ -181,7 +183,7 @@ void FigurePoser::PoseSprite(const engine::SpriteRenderer& sprite, Vector3& cent
 
 void FigurePoser::AddDust(std::vector<SpriteInstance>& out, const SpriteRegion& puff, Vector3 right, Vector3 up) const {
     for (const Figure& f : _figures) {
-        if (f.kind != Kind::Character || !f.motion.hasBody || f.motion.state != "Jump") continue;
+        if (f.kind != Kind::Character || !f.motion.hasBody || f.motion.state != FigureState::Jump) continue;
         const float t = f.motion.stateTime;
         if (t >= kDustSeconds) continue;
         // Where the feet left the ground: back along the run, down by the height the jump has gained.
@@ -220,11 +222,6 @@ void FigurePoser::AddDust(std::vector<SpriteInstance>& out, const SpriteRegion& 
             out.push_back(s);
         }
     }
-}
-
-void FigurePoser::EndFrame() {
-    _memories.erase(std::remove_if(_memories.begin(), _memories.end(), [](const Memory& m) { return !m.seen; }),
-                    _memories.end());
 }
 
 } // namespace platform

@@ -17,13 +17,15 @@ struct ViewEffects;
 namespace platform {
 
 // The renderer's half of animation: the animators say which state a figure is in and for how long,
-// this turns that into where its parts are drawn. Characters (animators with a "Run" or "Move"
-// state) swing their limbs, lean, squash and stretch; doors (an "Open" and a "Closed" state) swing
-// their leaf about its hinge. The scene is never written: poses exist only in the picture.
+// this turns that into where its parts are drawn. Characters (animators with a Run or Move state,
+// FigureStates.h) swing their limbs, lean, squash and stretch; doors (DoorOpen and DoorClosed)
+// swing their leaf about its hinge; chests (ChestOpen) hop and fling their lid. The scene is never
+// written: poses exist only in the picture, and only this frame's scene makes them, so a picture
+// drawn once (headless) shows what a window shows at the same moment.
 //
 // Each frame the renderer calls BeginFrame, then AddFigure for every animator of the scene's render
 // list (all of them before any part is asked about), asks for the matrices
-// of the meshes and sprites, and ends with EndFrame. Nothing is allocated once the lists have grown.
+// of the meshes and sprites,. Nothing is allocated once the lists have grown.
 class FigurePoser {
 public:
     FigurePoser();
@@ -43,7 +45,6 @@ public:
                  engine::Vector3 viewUp) const;
     // Added to the camera's position this frame.
     engine::Vector3 ViewShake() const { return _shake; }
-    void EndFrame();
 
 private:
     enum class Kind { Character, Door, Chest };
@@ -56,21 +57,10 @@ private:
         CharacterMotion motion;
         float swing = 0;
     };
-    // What must outlive a frame: when a character came down, for its landing squash.
-    struct Memory {
-        int id = 0;
-        bool airborne = false;
-        float landedAt = -1;
-        bool seen = false;
-    };
-
     const Figure* FigureOf(const engine::GameObject& part);
-    Memory& Remember(int id);
     void ComputeKnockedOut();
 
-    float _time = 0;
     std::vector<Figure> _figures;
-    std::vector<Memory> _memories;
     const engine::GameObject* _lastPart = nullptr;
     int _lastFigure = -1;
     engine::Vector3 _shake{};

@@ -6,58 +6,12 @@
 #include "platform/gl/GlSpriteAtlas.h"
 #include "platform/gl/GlText.h"
 #include "platform/gl/Mat4.h"
+#include "platform/gl/ShaderSources.h"
 
 namespace platform {
 using namespace platform::gl;
 
 namespace {
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;
-layout(location = 4) in float aKind;
-uniform mat4 uProjection;
-out highp vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
-flat out float vKind;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vParams = aParams;
-    vKind = aKind;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-const char* kFragment = R"(
-precision highp float;
-uniform sampler2D uAtlas;
-uniform sampler2D uFont;
-in highp vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
-flat in float vKind;
-out vec4 fragColor;
-void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (vKind < 0.5) {
-        // Rounded rectangle: vUv is the position from the centre, vParams (half size, radius, softness).
-        vec2 q = abs(vUv) - vParams.xy + vParams.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
-        float soft = max(vParams.w, 1.0);
-        fragColor = c * clamp(0.5 - d / soft, 0.0, 1.0);
-    } else if (vKind < 1.5) {
-        fragColor = texture(uAtlas, vUv) * c;
-    } else {
-        float dist = texture(uFont, vUv).r;
-        float w = clamp(fwidth(dist) * 0.75, 0.002, 0.25);
-        fragColor = c * smoothstep(vParams.x - w, vParams.x + w, dist);
-    }
-}
-)";
-
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
@@ -69,7 +23,7 @@ GlCanvas2D::~GlCanvas2D() {
 }
 
 bool GlCanvas2D::Initialize(bool gles, const GlSpriteAtlas& atlas, GlText& text, std::string& error) {
-    if (!_shader.Build("canvas", gles, kVertex, kFragment, error)) return false;
+    if (!_shader.Build("canvas", gles, shaders::CanvasVertex, shaders::CanvasFragment, error)) return false;
     _atlas = &atlas;
     _text = &text;
     text.AttachCanvas(this);

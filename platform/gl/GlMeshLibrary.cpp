@@ -4,15 +4,10 @@
 
 #include "engine/render/PrimitiveMesh.h"
 #include "platform/gl/MeshInstance.h"
+#include "platform/gl/VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;
-
-namespace {
-const void* At(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
-constexpr GLuint kFirstInstanceAttribute = 3;
-constexpr GLuint kInstanceVec4Count = sizeof(MeshInstance) / (4 * sizeof(float));
-} // namespace
 
 GlMeshLibrary::~GlMeshLibrary() {
     if (!glDeleteBuffers) return;
@@ -36,17 +31,9 @@ void GlMeshLibrary::Initialize(GLuint instanceBuffer) {
         glBindBuffer(GL_ARRAY_BUFFER, _vbos[i]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(engine::MeshVertex)),
                      vertices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(engine::MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(engine::MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(engine::MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(engine::MeshVertex, uv)));
-        for (GLuint k = 0; k < kInstanceVec4Count; ++k) {
-            glEnableVertexAttribArray(kFirstInstanceAttribute + k);
-            glVertexAttribDivisor(kFirstInstanceAttribute + k, 1);
-        }
+        Enable(MeshAttributes, false);
+        Point(MeshAttributes, false, sizeof(engine::MeshVertex));
+        Enable(MeshAttributes, true);
     }
     glBindVertexArray(0);
 }
@@ -54,10 +41,7 @@ void GlMeshLibrary::Initialize(GLuint instanceBuffer) {
 void GlMeshLibrary::Bind(engine::PrimitiveShape shape, std::size_t firstInstance) const {
     glBindVertexArray(_vaos[Index(shape)]);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    std::size_t base = firstInstance * sizeof(MeshInstance);
-    for (GLuint k = 0; k < kInstanceVec4Count; ++k)
-        glVertexAttribPointer(kFirstInstanceAttribute + k, 4, GL_FLOAT, GL_FALSE, stride, At(base + k * 4 * sizeof(float)));
+    Point(MeshAttributes, true, sizeof(MeshInstance), firstInstance * sizeof(MeshInstance));
 }
 
 } // namespace platform

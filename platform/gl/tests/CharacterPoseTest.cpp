@@ -6,17 +6,18 @@
 
 using platform::CharacterMotion;
 using platform::CharacterPose;
+using platform::FigureState;
 using platform::PartGroup;
 
 namespace {
 
 constexpr float kSpeed = 3.0f;
 
-CharacterMotion Moving(std::string_view state, float time, engine::Vector3 velocity) {
+CharacterMotion Moving(FigureState state, float time, engine::Vector3 velocity) {
     CharacterMotion m;
     m.state = state;
     m.stateTime = time;
-    m.stateLength = state == "Jump" ? 0.4f : 0.45f;
+    m.stateLength = state == FigureState::Jump ? 0.4f : 0.45f;
     m.velocity = velocity;
     m.hasBody = true;
     return m;
@@ -25,14 +26,14 @@ CharacterMotion Moving(std::string_view state, float time, engine::Vector3 veloc
 // The player's animator stays in "Jump" once it has landed (nothing plays "Run" again until the
 // next climb), so the body's motion tells the air from the ground.
 TEST(CharacterPoseTest, AJumpThatHasComeDownRunsOn) {
-    const CharacterMotion rising = Moving("Jump", 0.2f, {kSpeed, 5, 0});
-    const CharacterMotion falling = Moving("Jump", 0.6f, {kSpeed, -6, 0});
-    const CharacterMotion landed = Moving("Jump", 1.3f, {kSpeed, 0, 0});
+    const CharacterMotion rising = Moving(FigureState::Jump, 0.2f, {kSpeed, 5, 0});
+    const CharacterMotion falling = Moving(FigureState::Jump, 0.6f, {kSpeed, -6, 0});
+    const CharacterMotion landed = Moving(FigureState::Jump, 1.3f, {kSpeed, 0, 0});
     EXPECT_TRUE(platform::IsAirborne(rising));
     EXPECT_TRUE(platform::IsAirborne(falling));
     EXPECT_FALSE(platform::IsAirborne(landed));
     // The tap itself, before a physics step has moved the body.
-    EXPECT_TRUE(platform::IsAirborne(Moving("Jump", 0.0f, {kSpeed, 0, 0})));
+    EXPECT_TRUE(platform::IsAirborne(Moving(FigureState::Jump, 0.0f, {kSpeed, 0, 0})));
 
     const CharacterPose up = platform::PoseCharacter(rising), down = platform::PoseCharacter(falling);
     EXPECT_LT(up.armLeft, -130) << "arms thrown up on the way up";
@@ -42,19 +43,24 @@ TEST(CharacterPoseTest, AJumpThatHasComeDownRunsOn) {
     // On the ground again the legs go on striding, as in "Run".
     float widest = 0;
     for (int i = 0; i < 12; ++i) {
-        const CharacterPose p = platform::PoseCharacter(Moving("Jump", 1.3f + 0.04f * static_cast<float>(i), {kSpeed, 0, 0}));
+        const CharacterPose p = platform::PoseCharacter(Moving(FigureState::Jump, 1.3f + 0.04f * static_cast<float>(i), {kSpeed, 0, 0}));
         widest = std::max(widest, std::fabs(p.legLeft - p.legRight));
     }
     EXPECT_GT(widest, 60);
 }
 
+// The landing is read off the jump's own clock (a level jump is 8/10.5 s in the air), never
+// remembered from an earlier frame: a single picture shows it as a window does.
 TEST(CharacterPoseTest, TakeOffCrouchesAndALandingSquashes) {
-    EXPECT_LT(platform::PoseCharacter(Moving("Jump", 0.02f, {kSpeed, 12, 0})).squash, 0.8f);
-    CharacterMotion justDown = Moving("Run", 0.0f, {kSpeed, 0, 0});
-    justDown.sinceLanding = 0.01f;
-    CharacterMotion later = justDown;
-    later.sinceLanding = 1.0f;
+    EXPECT_LT(platform::PoseCharacter(Moving(FigureState::Jump, 0.02f, {kSpeed, 12, 0})).squash, 0.8f);
+    const CharacterMotion justDown = Moving(FigureState::Jump, 0.78f, {kSpeed, 0, 0});
+    const CharacterMotion later = Moving(FigureState::Jump, 1.5f, {kSpeed, 0, 0});
+    EXPECT_NEAR(platform::SinceLanding(justDown), 0.78f - 8 / 10.5f, 1e-4f);
     EXPECT_LT(platform::PoseCharacter(justDown).squash, platform::PoseCharacter(later).squash - 0.15f);
+    // Still in the air, or down early onto something higher: no squash to show.
+    EXPECT_LT(platform::SinceLanding(Moving(FigureState::Jump, 0.78f, {kSpeed, -4, 0})), 0);
+    EXPECT_LT(platform::SinceLanding(Moving(FigureState::Jump, 0.5f, {kSpeed, 0, 0})), 0);
+    EXPECT_LT(platform::SinceLanding(Moving(FigureState::Run, 1.0f, {kSpeed, 0, 0})), 0);
 }
 
 TEST(CharacterPoseTest, PartsAreToldApartByNameAndPlace) {
@@ -83,11 +89,11 @@ TEST(CharacterPoseTest, PartsAreToldApartByNameAndPlace) {
 }
 
 TEST(CharacterPoseTest, DoorsSwingOpenAndShutWithTheirState) {
-    EXPECT_NEAR(platform::DoorSwing("Open", 1.0f), platform::DoorOpenAngle, 1e-3f);
-    EXPECT_NEAR(platform::DoorSwing("Closed", 0.0f), platform::DoorOpenAngle, 1e-3f) << "shutting starts from open";
-    EXPECT_LT(platform::DoorSwing("Closed", 0.25f), platform::DoorOpenAngle / 2) << "slammed, faster at the end";
-    EXPECT_NEAR(platform::DoorSwing("Closed", 1.0f), 0, 0.1f);
-    EXPECT_NEAR(platform::DoorSwing("Open", 0.0f), 0, 1e-3f) << "opening starts from shut";
+    EXPECT_NEAR(platform::DoorSwing(FigureState::DoorOpen, 1.0f), platform::DoorOpenAngle, 1e-3f);
+    EXPECT_NEAR(platform::DoorSwing(FigureState::DoorClosed, 0.0f), platform::DoorOpenAngle, 1e-3f) << "shutting starts from open";
+    EXPECT_LT(platform::DoorSwing(FigureState::DoorClosed, 0.25f), platform::DoorOpenAngle / 2) << "slammed, faster at the end";
+    EXPECT_NEAR(platform::DoorSwing(FigureState::DoorClosed, 1.0f), 0, 0.1f);
+    EXPECT_NEAR(platform::DoorSwing(FigureState::DoorOpen, 0.0f), 0, 1e-3f) << "opening starts from shut";
 }
 
 TEST(CharacterPoseTest, AKnockedOutFigureEndsOnItsBackOnTheFloor) {

@@ -95,4 +95,19 @@ TEST(BuiltinSpritesTest, EveryDocumentedPictureIsPaintedAndVisible) {
     EXPECT_EQ(images.size(), std::size(names));
 }
 
+TEST(BuiltinSpritesTest, CharacterPicturesTheContentGivesAreNotPainted) {
+    std::vector<SpriteImage> given(2);
+    given[0].name = "Skin_Archer";
+    given[1].name = "Character_Joker";
+    std::vector<SpriteImage> painted;
+    PaintCharacterArt(painted, given);
+    for (const SpriteImage& image : painted) {
+        EXPECT_NE(image.name, "Skin_Archer");
+        EXPECT_NE(image.name, "Character_Joker");
+    }
+    // The fourteen others are still painted, the fallback for a content that lacks or breaks them.
+    EXPECT_EQ(painted.size(), 14u);
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [](const SpriteImage& i) { return i.name == "Skin_Mage"; }));
+}
+
 } // namespace
