@@ -249,6 +249,9 @@ void GameSession::RouteInput() {
             engine::UrlOpener::Open(link);
         });
     if (_paused || !_ui) return;
+    if (_feedback)
+        for (const auto& e : input->pointerEvents())
+            if (e.type == engine::PointerEventType::Down) _feedback->PointerDown(e.x, e.y);
     _ui->ProcessInput(*input);
     for (const auto& key : input->keyEvents()) KeyNow(key.name());
 }
@@ -305,18 +308,17 @@ bool GameSession::KeyNow(std::string_view keyName) {
 void GameSession::PaintOverlay(engine::ICanvas2D& canvas) {
     if (_showcase) PaintShowcaseHint(canvas);
     if (_ui) {
-        if (_feedback) _feedback->BeginInterface();
+        // The feedback goes under the interface, so no effect ever covers a screen or a popup.
+        if (_feedback) _feedback->Paint(canvas);
         _ui->BuildDrawList(_drawList);
+        if (_feedback) _feedback->Dress(_drawList);
         engine::UiPainter::Paint(_drawList, canvas);
-        if (_feedback) {
-            _feedback->EndInterface();
-            _feedback->Paint(canvas);
-        }
     }
     if (auto* local = engine::AdNetwork::Local()) _adLayer.Paint(local->Overlay(), canvas);
 }
 
 void GameSession::Draw() {
+    if (_feedback) _feedback->PrepareView();
     if (_view) _view->Draw(*_scene, _overlay);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/content/ResourcesStore.h"
 #include "engine/log/Log.h"
+#include "engine/render/ViewEffects.h"
 #include "platform/gl/BuiltinSprites.h"
 #include "platform/gl/CharacterArt.h"
 #include "platform/gl/ParallelFor.h"
@@ -108,6 +109,7 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     _collector.Collect(scene, _width, _height, _shadow, _meshes, _stats);
     const FrameView& view = _collector.view();
     _sun = SunSetup::Of(_collector.light());
+    _sun.Tint(engine::ViewEffects::Main());
     _shadow.PlaceSun(_sun, view);
     _meshes.Upload(view.position, view.forward, _stats);
 

@@ -59,7 +59,8 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     _camera = nullptr;
     _light = nullptr;
     _spriteRenderers.clear();
-    _poser.BeginFrame(static_cast<float>(engine::Time::time), engine::ViewEffects::Main());
+    const engine::ViewEffects& effects = engine::ViewEffects::Main();
+    _poser.BeginFrame(effects.DrawTime(static_cast<float>(engine::Time::time)), effects);
     shadow.BeginFrame();
 
     const engine::RenderList& list = scene.renderList();
@@ -82,7 +83,18 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
 
     _poser.ForEachKnockedOutMesh(
         [&](const engine::MeshRenderer& mesh, const engine::Affine& world) { AddMesh(mesh, world, shadow, meshes); });
+    // What hit, frozen where it was, glowing.
+    const float glow = effects.GhostStrength(static_cast<float>(engine::Time::time));
+    if (glow > 0)
+        for (std::size_t i = 0; i < effects.ghostCount; ++i)
+            if (const engine::MeshRenderer* mesh = effects.ghost[i].mesh.Get())
+                AddMesh(*mesh, effects.ghost[i].world, shadow, meshes, glow, effects.ghostGlow);
     SetupView(width, height);
+    if (effects.palette) {
+        _view.skyTop = effects.skyTop;
+        _view.skyBottom = effects.skyBottom;
+    }
+    _view.stars = effects.palette ? effects.stars : 0;
 
     for (const engine::SpriteRenderer* s : _spriteRenderers) AddSprite(*s);
 
@@ -95,7 +107,7 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
 }
 
 void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& a, ShadowPass& shadow,
-                             MeshBatch& meshes) {
+                             MeshBatch& meshes, float glow, engine::Color glowColor) {
     const auto& m = a.m;
     // Cofactors: the inverse transpose up to the determinant's size, which the shader's
     // normalize removes; only its sign (mirroring) must be put back.
@@ -128,6 +140,12 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
     const engine::Material& mat = mesh.material;
     StoreColor(inst.color, mat.baseColor);
     StoreColor(inst.emissive, mat.emissive);
+    const float tints[3] = {glowColor.r, glowColor.g, glowColor.b};
+    for (int i = 0; i < 3; ++i) {
+        const float tint = tints[i];
+        inst.color[i] += (tint - inst.color[i]) * 0.5f * glow;
+        inst.emissive[i] += (tint - inst.emissive[i]) * 0.6f * glow;
+    }
     inst.emissive[3] = shadow.Classify(mesh, a);
     const SpriteRegion* region = &_atlas.white();
     if (!mat.texture.empty()) {

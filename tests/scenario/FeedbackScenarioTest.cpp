@@ -6,6 +6,8 @@
 
 #include "engine/render/ICanvas2D.h"
 #include "engine/render/ViewEffects.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/fx/FeedbackDirector.h"
 #include "tests/scenario/UiScenarioFixture.h"
 
@@ -52,8 +54,10 @@ protected:
     // One frame's interface and feedback, painted the way the front ends paint them.
     WordsCanvas Paint() {
         WordsCanvas canvas;
-        app->feedback()->BeginInterface();
-        app->feedback()->EndInterface();
+        engine::UiDrawList list;
+        app->session().ui().BuildDrawList(list);
+        app->feedback()->PrepareView();
+        app->feedback()->Dress(list);
         app->feedback()->Paint(canvas);
         return canvas;
     }
