@@ -24,6 +24,9 @@ struct AppOptions {
     std::string adsSettings;
     std::vector<std::string> timeServers;
     bool offline = false;
+    // Draw the tower in the sky and light of this storey whatever the score (pictures of the palettes;
+    // presentation only).
+    std::optional<int> skyOfStorey;
     // The showcase scene (content/showcase.json) instead of the game.
     bool showcase = false;
     // The bot (app/bot): play `runs` runs and write the balance report into `reportDir`.

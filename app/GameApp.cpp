@@ -15,6 +15,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/ui/Canvas.h"
+#include "game/fx/FeedbackDirector.h"
 #include "game/level/LevelContentChecker.h"
 #include "session/IGameView.h"
 #include "platform/headless/HeadlessFrontEnd.h"
@@ -93,7 +94,14 @@ Session::SessionPlatform GameApp::DesktopPlatform(Session::IGameView* view) {
     return platform;
 }
 
-void GameApp::Boot() { _session.Boot(DesktopPlatform(nullptr)); }
+void GameApp::Boot() {
+    _session.Boot(DesktopPlatform(nullptr));
+    ShowSky();
+}
+
+void GameApp::ShowSky() {
+    if (_options.skyOfStorey && feedback()) feedback()->ShowSkyOf(*_options.skyOfStorey);
+}
 
 void GameApp::BootShowcase() { _session.BootShowcase(DesktopPlatform(nullptr)); }
 
@@ -176,6 +184,7 @@ int GameApp::RunWindowed() {
     WindowView view(frontEnd);
     if (_options.showcase) _session.BootShowcase(DesktopPlatform(&view));
     else _session.Boot(DesktopPlatform(&view));
+    ShowSky();
     return frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(seconds);

@@ -289,8 +289,8 @@ void FeedbackDirector::ClearHit() {
 void FeedbackDirector::PrepareView() {
     engine::ViewEffects& view = engine::ViewEffects::Main();
     // Between runs the start screen shows no tower: the morning sky.
-    const int band = _inRun ? _palette : 0;
-    const int before = _inRun ? _paletteBefore : 0;
+    const int band = _skyOf >= 0 ? _skyOf : _inRun ? _palette : 0;
+    const int before = _skyOf >= 0 ? _skyOf : _inRun ? _paletteBefore : 0;
     const float k = _paletteChangedAt < 0 ? 1.0f : Clamp01((Now() - _paletteChangedAt) / kPaletteBlendSeconds);
     const Palette& a = kPalettes[static_cast<std::size_t>(before)];
     const Palette& b = kPalettes[static_cast<std::size_t>(band)];

@@ -60,6 +60,8 @@ public:
     // The palette band a score lies in: 0 for the first PaletteStoreys storeys, and so on.
     static int PaletteOf(int32_t score);
     double HitAt() const { return _hitAt; }
+    // From now on the palette of that storey is drawn whatever the score (pictures of the palettes).
+    void ShowSkyOf(int32_t storey) { _skyOf = PaletteOf(storey); }
     std::size_t GhostMeshes() const;
 
 private:
@@ -109,6 +111,7 @@ private:
     // The palette: the band shown, the one before it, and when it changed.
     int _palette = 0, _paletteBefore = 0;
     double _paletteChangedAt = -1;
+    int _skyOf = -1;
 
     double _hitAt = -1;
     engine::Vector3 _hitWhere{};
