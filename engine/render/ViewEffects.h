@@ -48,6 +48,11 @@ struct ViewEffects {
     float holdFrom = -1;
     float holdSeconds = 0;
 
+    // An object drawn displaced (all of it, by `shiftedBy`): the climber stepping out in front of the
+    // floor slab that the sinking tower carries down past it.
+    ObjectRef<GameObject> shifted;
+    Vector3 shiftedBy{};
+
     // The palette of the height: sky colours, a tint of the sun and of the ambient light, and how
     // many stars show. Off (`palette` false) the camera's and the light's own colours are drawn.
     bool palette = false;

@@ -29,6 +29,7 @@
 #include "game/core/events/StartScreenEventData.h"
 #include "game/core/events/TapEventData.h"
 #include "game/core/links/CharacterIconLinks.h"
+#include "game/core/links/FloorLink.h"
 #include "game/hazards/BombTrigger.h"
 #include "game/hazards/CannonProjectile.h"
 #include "game/hazards/HitTrigger.h"
@@ -96,6 +97,7 @@ void ScaleAbout(engine::PixelRect& r, float cx, float cy, float sx, float sy) {
 FeedbackDirector::FeedbackDirector(engine::Scene& scene) : _scene(scene) {
     engine::ViewEffects::Main().Clear();
     _meshScratch.reserve(engine::ViewEffects::MaxGhostMeshes * 2);
+    _slabs.reserve(16);
 }
 
 int FeedbackDirector::PaletteOf(int32_t score) {
@@ -300,6 +302,45 @@ void FeedbackDirector::PrepareView() {
     view.sunTint = Mix(a.sun, b.sun, k);
     view.ambientTint = Mix(a.ambient, b.ambient, k);
     view.stars = a.stars + (b.stars - a.stars) * k;
+    ShiftClimber(view);
+}
+
+void FeedbackDirector::ShiftClimber(engine::ViewEffects& view) {
+    // The climber hangs still while the storey above sinks onto it: its floor slab comes down from
+    // over the head to the feet. The figure steps out towards the camera ahead of the slab and back
+    // once it stands on it, so that in the picture the two never meet.
+    GameCharacter::PlayerCharacter* player = Player();
+    auto* body = player ? player->GetComponent<engine::BoxCollider>() : nullptr;
+    engine::Transform* anchor = player ? player->VisualPosition() : nullptr;
+    float want = 0;
+    if (body && anchor && player->IsMoveOnStair() && !player->IsDead()) {
+        const engine::Bounds box = body->bounds();
+        const float height = box.max.y - box.min.y;
+        _slabs.clear();
+        for (engine::GameObject* go : _scene.objects())
+            if (go->activeInHierarchy() && go->GetComponent<Links::FloorLink>())
+                if (auto* slab = go->GetComponent<engine::BoxCollider>()) _slabs.push_back(slab);
+        for (const engine::BoxCollider* slab : _slabs) {
+            const engine::Bounds s = slab->bounds();
+            if (s.max.x < box.min.x || s.min.x > box.max.x) continue;
+            // Above the feet: the slab on its way down; close enough over the head, step out.
+            const float above = s.max.y - box.min.y;
+            if (above <= 0.01f) continue;
+            const float clearance = above - (s.max.y - s.min.y) - height;
+            want = std::max(want, clearance <= 0 ? 1.0f : Clamp01(1 - clearance / 0.6f));
+        }
+    }
+    const double now = Now();
+    if (want > 0) {
+        _climbShift = std::max(_climbShift, want);
+        _climbSettledAt = -1;
+    } else if (_climbShift > 0) {
+        // On the floor now: back to the run's line over a fifth of a second.
+        if (_climbSettledAt < 0) _climbSettledAt = now;
+        _climbShift = 1 - Clamp01((now - _climbSettledAt) / 0.2);
+    }
+    view.shifted = anchor ? &anchor->gameObject() : nullptr;
+    view.shiftedBy = {0, 0, -ClimbStepOut * _climbShift};
 }
 
 int32_t FeedbackDirector::ShownCoins(double now) const {

@@ -7,9 +7,11 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+struct ViewEffects;
 class Camera;
 class ICanvas2D;
 class MeshRenderer;
+class BoxCollider;
 class Scene;
 class UiDrawList;
 class GameObject;
@@ -57,6 +59,11 @@ public:
     // Over the 3D view, under the interface.
     void Paint(engine::ICanvas2D& canvas);
 
+    // How far the climber is drawn in front of the tower (towards the camera, -z) so that the floor
+    // slab the sinking tower carries down never cuts through it: 0 to 1 of ClimbStepOut.
+    static constexpr float ClimbStepOut = 2.0f;
+    float ClimbShift() const { return _climbShift; }
+
     // The palette band a score lies in: 0 for the first PaletteStoreys storeys, and so on.
     static int PaletteOf(int32_t score);
     double HitAt() const { return _hitAt; }
@@ -77,6 +84,7 @@ private:
     void KeepGhost(engine::GameObject& root);
     void ClearHit();
     void Tapped();
+    void ShiftClimber(engine::ViewEffects& view);
     GameCharacter::PlayerCharacter* Player();
     engine::Camera* Camera();
     // Canvas pixels of a world point; false when it is behind the camera.
@@ -127,6 +135,9 @@ private:
     double _pointerAt = -1;
 
     std::vector<engine::MeshRenderer*> _meshScratch;
+    std::vector<engine::BoxCollider*> _slabs;
+    float _climbShift = 0;
+    double _climbSettledAt = -1;
 
     // Looked for once: the interface is built with the scene and never torn down.
     std::array<int, 4> _coinLabels{};

@@ -70,8 +70,13 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     // Figures first, so that the poser knows every one before it is asked for their parts.
     for (const engine::Animator* animator : list.animators())
         if (shown(*animator)) _poser.AddFigure(*animator);
-    for (const engine::MeshRenderer* mesh : list.meshes())
-        if (shown(*mesh)) AddMesh(*mesh, _poser.MeshToWorld(*mesh), shadow, meshes);
+    const engine::GameObject* shifted = effects.shifted.Get();
+    for (const engine::MeshRenderer* mesh : list.meshes()) {
+        if (!shown(*mesh)) continue;
+        engine::Affine world = _poser.MeshToWorld(*mesh);
+        if (shifted && mesh->transform().IsChildOf(&shifted->transform())) world.t = world.t + effects.shiftedBy;
+        AddMesh(*mesh, world, shadow, meshes);
+    }
     for (const engine::SpriteRenderer* sprite : list.sprites())
         if (shown(*sprite)) _spriteRenderers.push_back(sprite);
     for (const engine::ParticleSystem* particles : list.particles())
