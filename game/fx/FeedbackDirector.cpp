@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/IAudioBackend.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,6 +36,7 @@
 #include "game/hazards/CannonProjectile.h"
 #include "game/hazards/HitTrigger.h"
 #include "game/level/GameLevelInfoData.h"
+#include "game/profile/GameSoundProfileModule.h"
 #include "game/ui/Coins.h"
 
 namespace Quorvane::FX {
@@ -186,6 +189,9 @@ void FeedbackDirector::Tapped() {
     if (player->IsGrounded() && player->IsCanMove()) {
         _takeOffAt = now;
         _takeOffFeet = player->transform().position();
+        // Heard at once, under the game's own effects, and silent with them.
+        const bool sound = engine::PlayerPrefs::GetInt(PlayerProfile::GameSoundProfileModule::SaveKey, 1) == 1;
+        engine::AudioBackend::Current().Play(WhooshVoice, WhooshClip, WhooshVolume, !sound, false);
         return;
     }
     _refusedAt = now;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -43,6 +44,11 @@ public:
     // The palettes of the height, one each PaletteStoreys storeys, the last kept above.
     static constexpr int PaletteStoreys = 25;
     static constexpr double HitStopSeconds = 0.08;
+    // The take-off's whoosh: its own voice (no scene object has a negative identity hash), at half
+    // the loudness of the game's effects.
+    static constexpr int WhooshVoice = -22;
+    static constexpr std::string_view WhooshClip = "Whoosh";
+    static constexpr float WhooshVolume = 0.5f;
 
     explicit FeedbackDirector(engine::Scene& scene);
 
