@@ -12,6 +12,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ICanvas2D.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcesStore.h"
@@ -319,6 +320,9 @@ void GameSession::PaintOverlay(engine::ICanvas2D& canvas) {
 
 void GameSession::Draw() {
     if (_feedback) _feedback->PrepareView();
+    const auto* local = engine::AdNetwork::Local();
+    const bool banner = local && local->Overlay().bannerShown && !local->Overlay().fullScreenShowing;
+    engine::ViewEffects::Main().bannerShare = banner ? local->Overlay().bannerHeight : 0;
     if (_view) _view->Draw(*_scene, _overlay);
 }
 

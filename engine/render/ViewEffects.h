@@ -61,6 +61,18 @@ struct ViewEffects {
     Color ambientTint{1, 1, 1, 1};
     float stars = 0;
 
+    // The share of the screen's height a banner takes at the bottom (0: none). The 3D view is drawn
+    // above it, so that no part of the play lies under the advertisement.
+    float bannerShare = 0;
+    // The banner's height in pixels on a canvas of that size: its share, and never under 48 units
+    // of the 720 x 1280 layout (the strip the front ends paint).
+    float BottomInsetPixels(float width, float height) const {
+        if (bannerShare <= 0 || width <= 0 || height <= 0) return 0;
+        const float unit = width / 720.0f < height / 1280.0f ? width / 720.0f : height / 1280.0f;
+        const float px = bannerShare * height > 48.0f * unit ? bannerShare * height : 48.0f * unit;
+        return px < height * 0.5f ? px : height * 0.5f;
+    }
+
     // The clock the figures and sparks are drawn at: game time, held during a hit-stop.
     float DrawTime(float gameTime) const {
         return (holdFrom >= 0 && gameTime >= holdFrom && gameTime < holdFrom + holdSeconds) ? holdFrom : gameTime;

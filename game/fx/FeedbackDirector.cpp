@@ -395,7 +395,9 @@ bool FeedbackDirector::ToCanvas(const engine::ICanvas2D& canvas, Vector3 world, 
     const engine::Transform& t = camera->transform();
     const Vector3 local = t.rotation().Inverse() * (world - t.position());
     if (local.z <= 0.05f) return false;
-    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+    const float w = static_cast<float>(canvas.width());
+    // The 3D view stands above a banner's strip.
+    const float h = static_cast<float>(canvas.height()) - engine::ViewEffects::Main().BottomInsetPixels(w, static_cast<float>(canvas.height()));
     const float f = 1.0f / std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
     const float aspect = h > 0 ? w / h : 1.0f;
     x = (local.x * f / aspect / local.z * 0.5f + 0.5f) * w;

@@ -106,7 +106,10 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     _counter.BeginFrame();
     _width = std::max(1, width);
     _height = std::max(1, height);
-    _collector.Collect(scene, _width, _height, _shadow, _meshes, _stats);
+    // The tower's view sits above a banner, drawn into the screen less its strip.
+    const int inset = static_cast<int>(
+        engine::ViewEffects::Main().BottomInsetPixels(static_cast<float>(_width), static_cast<float>(_height)));
+    _collector.Collect(scene, _width, _height - inset, _shadow, _meshes, _stats);
     const FrameView& view = _collector.view();
     _sun = SunSetup::Of(_collector.light());
     _sun.Tint(engine::ViewEffects::Main());
@@ -119,6 +122,7 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     glDepthMask(GL_TRUE);
     glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, inset, _width, _height - inset);
 
     if (!_meshes.empty()) {
         _counter.Begin(RenderPass::Tower);
