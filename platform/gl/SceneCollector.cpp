@@ -71,10 +71,12 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     for (const engine::Animator* animator : list.animators())
         if (shown(*animator)) _poser.AddFigure(*animator);
     const engine::GameObject* shifted = effects.shifted.Get();
+    const float drawTime = effects.DrawTime(static_cast<float>(engine::Time::time));
     for (const engine::MeshRenderer* mesh : list.meshes()) {
         if (!shown(*mesh)) continue;
         engine::Affine world = _poser.MeshToWorld(*mesh);
         if (shifted && mesh->transform().IsChildOf(&shifted->transform())) world.t = world.t + effects.shiftedBy;
+        if (mesh->shape == engine::PrimitiveShape::Coin) SpinAndBob(world, drawTime);
         AddMesh(*mesh, world, shadow, meshes);
     }
     for (const engine::SpriteRenderer* sprite : list.sprites())
@@ -109,6 +111,19 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     for (const engine::ParticleSystem* p : _particleSystems) _particles.Add(*p, _view, *spark, _sprites, stats);
     _particles.EndFrame();
     if (const SpriteRegion* puff = _atlas.Find("SoftCircle")) _poser.AddDust(_sprites, *puff, _view.right, _view.up);
+}
+
+void SceneCollector::SpinAndBob(engine::Affine& world, float time) {
+    // A coin turns about its upright axis and rises and falls a little; coins side by side keep a
+    // step apart (by where they stand), so a row ripples rather than marching in step.
+    const float phase = world.t.x * 1.3f + world.t.y * 0.7f;
+    const float angle = time * 3.2f + phase;
+    const engine::Affine spin = engine::Affine::TRS({0, 0.06f * std::sin(time * 3.6f + phase), 0},
+                                                    engine::Quaternion::Euler(0, angle * 57.2957795f, 0), {1, 1, 1});
+    const engine::Vector3 at = world.t;
+    world.t = {};
+    world = spin * world;
+    world.t = world.t + at;
 }
 
 void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& a, ShadowPass& shadow,

@@ -43,6 +43,7 @@ private:
     void AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& world, ShadowPass& shadow, MeshBatch& meshes,
                  float glow = 0, engine::Color glowColor = {});
     void AddSprite(const engine::SpriteRenderer& sprite);
+    static void SpinAndBob(engine::Affine& world, float time);
     void SetupView(int width, int height);
     // Once per missing name, so that a broken content file says so without flooding the log.
     void WarnMissing(const std::string& sprite, const char* what, const std::string& owner);
