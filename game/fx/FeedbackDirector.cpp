@@ -23,6 +23,7 @@
 #include "game/core/EventHolder.h"
 #include "game/core/events/CoinEventData.h"
 #include "game/core/events/HitEventData.h"
+#include "game/core/events/PlayerSoundEffectsEventData.h"
 #include "game/core/events/RestartEventData.h"
 #include "game/core/events/ShowBestScoreUIEventData.h"
 #include "game/core/events/ShowCoinsUIEventData.h"
@@ -55,6 +56,7 @@ constexpr float kShakeSeconds = 0.45f;
 constexpr float kShakeAmplitude = 0.14f;
 constexpr double kRingSeconds = 0.45;
 constexpr double kTakeOffSeconds = 0.35;
+constexpr double kLandingSeconds = 0.4;
 constexpr double kPaletteBlendSeconds = 1.5;
 
 // Morning, noon, sunset, dusk, a starry night, and the night above the clouds.
@@ -159,7 +161,7 @@ void FeedbackDirector::Observe(const IEventHolder& record) {
         _newBestAt = -1;
         _palette = _paletteBefore = 0;
         _paletteChangedAt = -1;
-        _takeOffAt = _refusedAt = -1;
+        _takeOffAt = _refusedAt = _landedAt = -1;
         ClearHit();
     } else if (const auto* screen = As<StartScreenEventData>(record)) {
         if (screen->objectStatus == ObjectStatus::Enable) {
@@ -172,6 +174,13 @@ void FeedbackDirector::Observe(const IEventHolder& record) {
         ClearHit();
     } else if (As<TapEventData>(record)) {
         Tapped();
+    } else if (const auto* sound = As<PlayerSoundEffectsEventData>(record)) {
+        // The landing's note: dust thrown up round the feet.
+        GameCharacter::PlayerCharacter* player = Player();
+        if (sound->soundEffects == PlayerSoundEffects::Jump && player && _inRun) {
+            _landedAt = Now();
+            _landedFeet = player->transform().position();
+        }
     }
 }
 
@@ -455,6 +464,18 @@ void FeedbackDirector::PaintTaps(engine::ICanvas2D& canvas, double now, float un
             const float s = (34 + 40 * EaseOut(k)) * unit;
             const float px = x + static_cast<float>(i) * (22 + 44 * EaseOut(k)) * unit;
             canvas.DrawImage("SoftCircle", {px - s / 2, y - s / 2 + 6 * unit, s, s * 0.7f}, {1, 0.97f, 0.9f, alpha});
+        }
+    }
+    // The landing: a low puff of dust spreading both ways from the feet.
+    if (_landedAt >= 0 && now >= _landedAt && now - _landedAt < kLandingSeconds && ToCanvas(canvas, _landedFeet, x, y)) {
+        const float k = Clamp01((now - _landedAt) / kLandingSeconds);
+        const float e = EaseOut(k);
+        for (int i = 0; i < 6; ++i) {
+            const float side = i % 2 ? 1.0f : -1.0f;
+            const float d = (14 + 26 * static_cast<float>(i / 2)) * (0.4f + e) * unit;
+            const float s = (30 + 10 * static_cast<float>(i / 2)) * (0.6f + 0.6f * e) * unit;
+            const float py = y - (4 + 10 * e * static_cast<float>(1 + i / 2)) * unit;
+            canvas.DrawImage("SoftCircle", {x + side * d - s / 2, py - s * 0.35f, s, s * 0.7f}, {0.72f, 0.63f, 0.52f, 0.8f * (1 - k * k)});
         }
     }
     // A tap that did nothing: a faint ring where the finger was, or round the runner for a tap

@@ -135,6 +135,8 @@ private:
     // Taps: the last that jumped, the last that did nothing (and where the finger was).
     double _takeOffAt = -1;
     engine::Vector3 _takeOffFeet{};
+    double _landedAt = -1;
+    engine::Vector3 _landedFeet{};
     double _refusedAt = -1;
     float _refusedX = -1, _refusedY = -1;
     float _pointerX = -1, _pointerY = -1;
