@@ -87,14 +87,17 @@
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                                                   \
     X(PFNGLREADPIXELSPROC, glReadPixels)
 
-// Entry points only the window benchmark's fragment count uses: a context (or a browser's GL layer)
-// without them still draws, so they are fetched but not required.
+// Entry points only the window benchmark's fragment count uses, and immutable texture storage (GL ES
+// 3 and desktop GL 4.2; left null below those, where a lookup may answer for a function the
+// context does not have): a context (or a browser's GL layer) without them still draws, so they
+// are fetched but not required.
 #define QUORVANE_GL_OPTIONAL_FUNCTIONS(X)                                                                  \
     X(PFNGLGENQUERIESPROC, glGenQueries)                                                                   \
     X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                             \
     X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                   \
     X(PFNGLENDQUERYPROC, glEndQuery)                                                                       \
-    X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)
+    X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                     \
+    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)
 
 namespace platform::gl {
 

@@ -58,7 +58,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     for (Part part : {Builtin, Icons, Characters, Content})
         for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
-    assets.ok = GlSpriteAtlas::Pack(images, assets.atlas, assets.error);
+    assets.ok = GlSpriteAtlas::Pack(std::move(images), assets.atlas, assets.error);
     return assets;
 }
 
@@ -120,8 +120,15 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
 
     _targets.Bind(_width, _height);
     glDepthMask(GL_TRUE);
-    glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth alone: the sky, drawn last at the far plane, covers every pixel the meshes leave, and a
+    // colour clear of the whole frame costs a software rasterizer several milliseconds. Under a
+    // banner the view leaves a strip the sky does not reach: then the colour is cleared as well.
+    if (inset > 0) {
+        glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glViewport(0, inset, _width, _height - inset);
 
     if (!_meshes.empty()) {

@@ -7,11 +7,11 @@ namespace platform {
 using namespace platform::gl;
 
 namespace {
-GLuint Compile(GLenum stage, bool gles, const char* prologue, const char* source, std::string& log) {
+GLuint Compile(GLenum stage, bool gles, const char* defines, const char* prologue, const char* source, std::string& log) {
     const char* version = gles ? "#version 300 es\n" : "#version 330 core\n";
-    const char* parts[3] = {version, prologue, source};
+    const char* parts[4] = {version, defines, prologue, source};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 3, parts, nullptr);
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -38,14 +38,14 @@ bool GlShader::Build(const char* name, bool gles, const char* vertexSource, cons
 }
 
 bool GlShader::Build(const char* name, bool gles, const std::string& vertexInputs, const char* vertexSource,
-                     const char* fragmentSource, std::string& error) {
+                     const char* fragmentSource, std::string& error, const char* defines) {
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, gles, vertexInputs.c_str(), vertexSource, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, gles, defines, vertexInputs.c_str(), vertexSource, log);
     if (!vs) {
         error = std::string("vertex shader '") + name + "': " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, gles, "", fragmentSource, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, gles, defines, "", fragmentSource, log);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string("fragment shader '") + name + "': " + log;

@@ -17,9 +17,10 @@ public:
 
     // `name` only labels the messages.
     bool Build(const char* name, bool gles, const char* vertexSource, const char* fragmentSource, std::string& error);
-    // With the vertex shader's input declarations (VertexLayout's Declarations) put before its text.
+    // With the vertex shader's input declarations (VertexLayout's Declarations) put before its text,
+    // and lines (a variant's #defines) before each stage's.
     bool Build(const char* name, bool gles, const std::string& vertexInputs, const char* vertexSource,
-               const char* fragmentSource, std::string& error);
+               const char* fragmentSource, std::string& error, const char* defines = "");
     void Use() const;
     // Looked up once per name and remembered, so per-frame uniform writes ask the driver nothing.
     GLint Uniform(const char* name) const;

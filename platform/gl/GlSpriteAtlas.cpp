@@ -134,7 +134,16 @@ bool GlSpriteAtlas::Build(const std::vector<SpriteImage>& images, std::string& e
     return true;
 }
 
+bool GlSpriteAtlas::Pack(std::vector<SpriteImage>&& images, PackedAtlas& out, std::string& error) {
+    return PackImages(images, &images, out, error);
+}
+
 bool GlSpriteAtlas::Pack(const std::vector<SpriteImage>& images, PackedAtlas& out, std::string& error) {
+    return PackImages(images, nullptr, out, error);
+}
+
+bool GlSpriteAtlas::PackImages(const std::vector<SpriteImage>& images, std::vector<SpriteImage>* givenUp, PackedAtlas& out,
+                               std::string& error) {
     // Later images replace earlier ones of the same name.
     std::map<std::string, std::size_t, std::less<>> latest;
     for (std::size_t i = 0; i < images.size(); ++i)
@@ -199,6 +208,8 @@ bool GlSpriteAtlas::Pack(const std::vector<SpriteImage>& images, PackedAtlas& ou
         r.width = im.width;
         r.height = im.height;
         out.regions[im.name] = r;
+        // Its pixels are in the atlas now: the picture's own copy goes at once, not with the list.
+        if (givenUp) std::vector<std::uint8_t>().swap((*givenUp)[pl.image].rgba);
     }
     if (auto it = out.regions.find("White"); it != out.regions.end()) {
         out.white = it->second;
@@ -228,13 +239,26 @@ bool GlSpriteAtlas::Pack(const std::vector<SpriteImage>& images, PackedAtlas& ou
 void GlSpriteAtlas::Upload(PackedAtlas&& packed) {
     _regions = std::move(packed.regions);
     _white = packed.white;
+    // All levels in one allocation where the context can: level by level, a driver may lay the
+    // texture out again as each one arrives, and hold both layouts for a while. Such a texture
+    // cannot be given new storage, so a second upload starts from a new one.
+    const bool storage = glTexStorage2D && !packed.levels.empty();
+    if (storage && _texture) {
+        glDeleteTextures(1, &_texture);
+        _texture = 0;
+    }
     if (!_texture) glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int w = packed.width, h = packed.height;
+    if (storage) glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(packed.levels.size()), GL_RGBA8, w, h);
     for (std::size_t level = 0; level < packed.levels.size(); ++level) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     packed.levels[level].data());
+        if (storage)
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            packed.levels[level].data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         packed.levels[level].data());
         // Each level goes as soon as GL has its copy.
         std::vector<std::uint8_t>().swap(packed.levels[level]);
         w = std::max(1, w / 2);

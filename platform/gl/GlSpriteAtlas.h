@@ -33,6 +33,8 @@ public:
     bool Build(const std::vector<SpriteImage>& images, std::string& error);
     // The same in two steps: Pack needs no GL (any thread), Upload needs the current context.
     static bool Pack(const std::vector<SpriteImage>& images, PackedAtlas& out, std::string& error);
+    // The same, freeing each picture's pixels once they are copied in.
+    static bool Pack(std::vector<SpriteImage>&& images, PackedAtlas& out, std::string& error);
     void Upload(PackedAtlas&& packed);
 
     const SpriteRegion* Find(std::string_view name) const;
@@ -44,6 +46,10 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    // `givenUp`: the same list, when its pixels may go as they are copied in.
+    static bool PackImages(const std::vector<SpriteImage>& images, std::vector<SpriteImage>* givenUp, PackedAtlas& out,
+                           std::string& error);
+
     GLuint _texture = 0;
     int _width = 0;
     int _height = 0;

@@ -17,16 +17,30 @@ void MeshBatch::Initialize() {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
     _meshes.Initialize(_instanceBuffer);
-    for (auto& group : _groups) group.reserve(512);
+    for (auto& group : _groups) group.reserve(128);
     _upload.reserve(_instanceCapacity);
+}
+
+// The caster kinds of one shape and handedness lie side by side, so the tower pass draws them in one call.
+std::size_t MeshBatch::Group(bool textured, std::size_t shape, bool mirrored, Caster caster) {
+    return ((static_cast<std::size_t>(textured) * engine::PrimitiveShapeCount + shape) * 2 + (mirrored ? 1 : 0)) * CasterCount +
+           static_cast<std::size_t>(caster);
 }
 
 void MeshBatch::Clear() {
     for (auto& group : _groups) group.clear();
 }
 
-void MeshBatch::Add(engine::PrimitiveShape shape, bool mirrored, const MeshInstance& instance) {
-    _groups[static_cast<std::size_t>(shape) * 2 + (mirrored ? 1 : 0)].push_back(instance);
+void MeshBatch::Add(engine::PrimitiveShape shape, bool mirrored, bool textured, Caster caster, const MeshInstance& instance) {
+    _groups[Group(textured, static_cast<std::size_t>(shape), mirrored, caster)].push_back(instance);
+}
+
+bool MeshBatch::HasTextured(bool textured) const {
+    for (std::size_t s = 0; s < engine::PrimitiveShapeCount; ++s)
+        for (bool mirrored : {false, true})
+            for (int c = 0; c < CasterCount; ++c)
+                if (!_groups[Group(textured, s, mirrored, static_cast<Caster>(c))].empty()) return true;
+    return false;
 }
 
 void MeshBatch::Upload(engine::Vector3 eye, engine::Vector3 ahead, RenderStats& stats) {
@@ -49,19 +63,36 @@ void MeshBatch::Upload(engine::Vector3 eye, engine::Vector3 ahead, RenderStats& 
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_upload.size() * sizeof(MeshInstance)), _upload.data());
 }
 
-void MeshBatch::Draw(RenderStats& stats) const {
-    for (std::size_t g = 0; g < _groups.size(); ++g) {
-        std::size_t n = _groups[g].size();
-        if (n == 0) continue;
-        auto shape = static_cast<engine::PrimitiveShape>(g / 2);
-        bool mirrored = (g % 2) == 1;
-        // Outward faces turn clockwise on screen in the engine's left-handed view; a mirrored copy
-        // turns them the other way.
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        _meshes.Bind(shape, _groupStart[g]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, _meshes.VertexCount(shape), static_cast<GLsizei>(n));
-        ++stats.drawCalls;
-    }
+void MeshBatch::DrawRange(std::size_t shape, bool mirrored, std::size_t first, std::size_t count, RenderStats& stats) const {
+    if (count == 0) return;
+    const auto s = static_cast<engine::PrimitiveShape>(shape);
+    // Outward faces turn clockwise on screen in the engine's left-handed view; a mirrored copy
+    // turns them the other way.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    _meshes.Bind(s, first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshes.VertexCount(s), static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+}
+
+void MeshBatch::Draw(bool textured, RenderStats& stats) const {
+    for (std::size_t s = 0; s < engine::PrimitiveShapeCount; ++s)
+        for (bool mirrored : {false, true}) {
+            const std::size_t first = Group(textured, s, mirrored, Caster::None);
+            std::size_t count = 0;
+            for (int c = 0; c < CasterCount; ++c) count += _groups[first + static_cast<std::size_t>(c)].size();
+            DrawRange(s, mirrored, _groupStart[first], count, stats);
+        }
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void MeshBatch::DrawCasters(Caster caster, RenderStats& stats) const {
+    for (bool textured : {false, true})
+        for (std::size_t s = 0; s < engine::PrimitiveShapeCount; ++s)
+            for (bool mirrored : {false, true}) {
+                const std::size_t g = Group(textured, s, mirrored, caster);
+                DrawRange(s, mirrored, _groupStart[g], _groups[g].size(), stats);
+            }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }

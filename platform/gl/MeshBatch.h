@@ -13,9 +13,14 @@ namespace platform {
 
 struct RenderStats;
 
-// One frame's mesh copies, gathered per shape and handedness (mirrored copies wind the other way),
-// sent in one instance buffer and drawn one instanced call per group. The shadow and tower passes
-// draw the same upload with programs of their own.
+// What a copy is to the shadow maps.
+enum class Caster { None, Still, Moving };
+inline constexpr int CasterCount = 3;
+
+// One frame's mesh copies, sent in one instance buffer. They are grouped by whether they show a
+// picture (the tower pass's two programs), shape, handedness (mirrored copies wind the other way)
+// and what they are to the shadow maps, so that each pass draws exactly its copies: the tower all
+// of one program's, a shadow map only its casters.
 class MeshBatch {
 public:
     MeshBatch() = default;
@@ -25,15 +30,22 @@ public:
 
     void Initialize();
     void Clear();
-    void Add(engine::PrimitiveShape shape, bool mirrored, const MeshInstance& instance);
+    void Add(engine::PrimitiveShape shape, bool mirrored, bool textured, Caster caster, const MeshInstance& instance);
     // Sorts each group near to far from the eye along `ahead` and sends them.
     void Upload(engine::Vector3 eye, engine::Vector3 ahead, RenderStats& stats);
-    // With the program in use, every group.
-    void Draw(RenderStats& stats) const;
+    // With the program in use: every copy with (or without) a picture.
+    void Draw(bool textured, RenderStats& stats) const;
+    // Only the copies that cast as `caster` does.
+    void DrawCasters(Caster caster, RenderStats& stats) const;
     bool empty() const { return _upload.empty(); }
+    bool HasTextured(bool textured) const;
 
 private:
-    static constexpr std::size_t kGroups = engine::PrimitiveShapeCount * 2;
+    static constexpr std::size_t kGroups = 2 * engine::PrimitiveShapeCount * 2 * CasterCount;
+    static std::size_t Group(bool textured, std::size_t shape, bool mirrored, Caster caster);
+    // `count` copies from `first` of the groups' upload.
+    void DrawRange(std::size_t shape, bool mirrored, std::size_t first, std::size_t count, RenderStats& stats) const;
+
     GlMeshLibrary _meshes;
     GLuint _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;

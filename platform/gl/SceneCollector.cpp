@@ -166,7 +166,8 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
         inst.color[i] += (tint - inst.color[i]) * 0.5f * glow;
         inst.emissive[i] += (tint - inst.emissive[i]) * 0.6f * glow;
     }
-    inst.emissive[3] = shadow.Classify(mesh, a);
+    const Caster caster = shadow.Classify(mesh, a);
+    inst.emissive[3] = static_cast<float>(caster);
     const SpriteRegion* region = &_atlas.white();
     if (!mat.texture.empty()) {
         if (const SpriteRegion* r = _atlas.Find(mat.texture)) region = r;
@@ -177,7 +178,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
     inst.uvRect[1] = region->v1;
     inst.uvRect[2] = region->u1 - region->u0;
     inst.uvRect[3] = region->v0 - region->v1;
-    meshes.Add(mesh.shape, mirrored, inst);
+    meshes.Add(mesh.shape, mirrored, region != &_atlas.white(), caster, inst);
 }
 
 void SceneCollector::AddSprite(const engine::SpriteRenderer& s) {

@@ -8,7 +8,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "platform/gl/FrameView.h"
-#include "platform/gl/MeshBatch.h"
 #include "platform/gl/PassCounter.h"
 #include "platform/gl/RenderStats.h"
 #include "platform/gl/ShaderSources.h"
@@ -79,8 +78,8 @@ void ShadowPass::BeginFrame() {
     _stillCasters = _movingCasters = 0;
 }
 
-float ShadowPass::Classify(const engine::MeshRenderer& mesh, const engine::Affine& world) {
-    if (!mesh.castShadows) return NoCaster;
+Caster ShadowPass::Classify(const engine::MeshRenderer& mesh, const engine::Affine& world) {
+    if (!mesh.castShadows) return Caster::None;
     // Still since a few frames ago: drawn into the kept shadow map, whose content the signature
     // sums up (order-free, as the batch sorts). A posed part (a character's limb, a knocked-out
     // figure) is drawn away from its own placement, which the stamp follows: still only while the
@@ -91,10 +90,10 @@ float ShadowPass::Classify(const engine::MeshRenderer& mesh, const engine::Affin
         key ^= key >> 29;
         _stillSignature += key * 0xbf58476d1ce4e5b9ULL;
         ++_stillCasters;
-        return StillCaster;
+        return Caster::Still;
     }
     ++_movingCasters;
-    return MovingCaster;
+    return Caster::Moving;
 }
 
 float ShadowPass::TexelSize() const { return 2 * kHalfSize / static_cast<float>(std::max(1, _size)); }
@@ -134,21 +133,21 @@ bool ShadowPass::Draw(const MeshBatch& meshes, const SunSetup& sun, PassCounter&
     if (!stillValid) {
         glBindFramebuffer(GL_FRAMEBUFFER, _stillFbo);
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (_stillCasters > 0) {
-            glUniform1f(_shader.Uniform("uCasters"), StillCaster);
-            meshes.Draw(stats);
-        }
+        if (_stillCasters > 0) meshes.DrawCasters(Caster::Still, stats);
         _stillMapValid = true;
         _stillMapSignature = _stillSignature;
         _stillMapCasters = _stillCasters;
         _stillMapView = sun.viewProjection;
         ++stats.shadowRedraws;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _movingFbo);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    _frameTexture = _stillTexture;
     if (_movingCasters > 0) {
-        glUniform1f(_shader.Uniform("uCasters"), MovingCaster);
-        meshes.Draw(stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _movingFbo);
+        glBlitFramebuffer(0, 0, _size, _size, 0, 0, _size, _size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _movingFbo);
+        meshes.DrawCasters(Caster::Moving, stats);
+        _frameTexture = _movingTexture;
     }
     counter.End();
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -157,9 +156,7 @@ bool ShadowPass::Draw(const MeshBatch& meshes, const SunSetup& sun, PassCounter&
 
 void ShadowPass::Bind(bool on) const {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, on ? _stillTexture : 0);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, on ? _movingTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, on ? _frameTexture : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 

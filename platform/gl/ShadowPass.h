@@ -6,6 +6,7 @@
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlShader.h"
 #include "platform/gl/Mat4.h"
+#include "platform/gl/MeshBatch.h"
 
 namespace engine {
 class MeshRenderer;
@@ -14,20 +15,16 @@ struct Affine;
 
 namespace platform {
 
-class MeshBatch;
 class PassCounter;
 struct FrameView;
 struct RenderStats;
 struct SunSetup;
 
 // The sun's shadow maps. Casters that stand still go into a kept map, redrawn only when that set
-// or the sun's box changes; the moving ones into a map of their own each frame. The lit shader
-// takes the darker of the two.
+// or the sun's box changes. Each frame with moving casters, the kept map is copied into the frame's
+// map and only the moving ones are drawn on top, so the lit shader looks one map up.
 class ShadowPass {
 public:
-    // What a copy is to the shadow pass (the per-copy caster field, MeshInstance::emissive[3]).
-    static constexpr float NoCaster = 0, StillCaster = 1, MovingCaster = 2;
-
     ShadowPass() = default;
     ~ShadowPass();
     ShadowPass(const ShadowPass&) = delete;
@@ -40,12 +37,12 @@ public:
     // Before the frame's meshes are classified.
     void BeginFrame();
     // Which map the mesh drawn at `world` this frame goes into.
-    float Classify(const engine::MeshRenderer& mesh, const engine::Affine& world);
+    Caster Classify(const engine::MeshRenderer& mesh, const engine::Affine& world);
     // The sun's view of the shadowed box in front of the camera, into `sun.viewProjection`.
     void PlaceSun(SunSetup& sun, const FrameView& view) const;
     // Draws the maps that need it; false when this frame has no shadows.
     bool Draw(const MeshBatch& meshes, const SunSetup& sun, PassCounter& counter, RenderStats& stats);
-    // Binds the two maps to texture units 1 and 2 (none when `on` is false).
+    // Binds this frame's map to texture unit 1 (none when `on` is false).
     void Bind(bool on) const;
     // World units to push a point along its normal before the look-up.
     float NormalBias() const;
@@ -60,6 +57,8 @@ private:
     int _size = 0;
     GLuint _stillFbo = 0, _stillTexture = 0;
     GLuint _movingFbo = 0, _movingTexture = 0;
+    // The map the lit pass reads this frame: the kept one alone, or the copy with the movers.
+    GLuint _frameTexture = 0;
     std::array<std::uint64_t, kSettleFrames> _stampHistory{};
     int _stampCursor = 0;
     std::uint64_t _settledStamp = 0;

@@ -11,13 +11,28 @@ namespace platform {
 using namespace platform::gl;
 
 bool TowerPass::Initialize(bool gles, std::string& error) {
-    if (!_shader.Build("mesh", gles, Declarations(MeshAttributes), shaders::MeshVertex, shaders::MeshFragment, error)) return false;
-    _shader.Use();
-    glUniform1i(_shader.Uniform("uAtlas"), 0);
-    glUniform1i(_shader.Uniform("uShadowMap"), 1);
-    glUniform1i(_shader.Uniform("uMovingShadowMap"), 2);
+    const std::string inputs = Declarations(MeshAttributes);
+    if (!_plain.Build("mesh", gles, inputs, shaders::MeshVertex, shaders::MeshFragment, error)) return false;
+    if (!_textured.Build("textured mesh", gles, inputs, shaders::MeshVertex, shaders::MeshFragment, error,
+                         "#define TEXTURED 1\n"))
+        return false;
+    for (const GlShader* shader : {&_plain, &_textured}) {
+        shader->Use();
+        glUniform1i(shader->Uniform("uAtlas"), 0);
+        glUniform1i(shader->Uniform("uShadowMap"), 1);
+    }
     glUseProgram(0);
     return true;
+}
+
+void TowerPass::Setup(const GlShader& shader, const FrameView& view, const SunSetup& sun, const ShadowPass& shadow,
+                      bool shadows) const {
+    shader.Use();
+    glUniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
+    glUniformMatrix4fv(shader.Uniform("uLightViewProjection"), 1, GL_FALSE, sun.viewProjection.m);
+    glUniform1f(shader.Uniform("uNormalBias"), shadow.NormalBias());
+    glUniform1f(shader.Uniform("uShadowStrength"), shadows ? sun.shadowStrength : 0.0f);
+    sun.Apply(shader, view);
 }
 
 void TowerPass::Draw(const MeshBatch& meshes, const FrameView& view, const SunSetup& sun, const ShadowPass& shadow,
@@ -28,15 +43,13 @@ void TowerPass::Draw(const MeshBatch& meshes, const FrameView& view, const SunSe
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    _shader.Use();
-    glUniformMatrix4fv(_shader.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
-    glUniformMatrix4fv(_shader.Uniform("uLightViewProjection"), 1, GL_FALSE, sun.viewProjection.m);
-    glUniform1f(_shader.Uniform("uNormalBias"), shadow.NormalBias());
-    glUniform1f(_shader.Uniform("uShadowStrength"), shadows ? sun.shadowStrength : 0.0f);
-    sun.Apply(_shader, view);
     shadow.Bind(shadows);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    meshes.Draw(stats);
+    for (bool textured : {false, true}) {
+        if (!meshes.HasTextured(textured)) continue;
+        Setup(textured ? _textured : _plain, view, sun, shadow, shadows);
+        meshes.Draw(textured, stats);
+    }
     glDisable(GL_CULL_FACE);
 }
 

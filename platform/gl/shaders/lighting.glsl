@@ -14,12 +14,14 @@ vec3 Ambient(vec3 n) {
 }
 // Wrapped diffuse: the terminator is soft, faces turned a little away still catch some sun.
 float SoftDiffuse(vec3 n) { return clamp(dot(n, -uLightDirection) * 0.75 + 0.25, 0.0, 1.0); }
-vec3 Fogged(vec3 linearColor, vec3 world) {
+// How much of the fog colour covers a point (0 to 1).
+float FogAmount(vec3 world) {
     float range = uFog.y - uFog.x;
-    if (range <= 0.0) return linearColor;
+    if (range <= 0.0) return 0.0;
     float f = clamp((distance(world, uCameraPosition) - uFog.x) / range, 0.0, 1.0);
-    return mix(linearColor, ToLinear(uFogColor), f * f * (3.0 - 2.0 * f));
+    return f * f * (3.0 - 2.0 * f);
 }
+vec3 Fogged(vec3 linearColor, vec3 world) { return mix(linearColor, ToLinear(uFogColor), FogAmount(world)); }
 vec3 ToDisplay(vec3 linearColor) {
     // A gentle shoulder instead of hard clipping where sun and rim add up.
     vec3 c = linearColor / (1.0 + 0.12 * linearColor);

@@ -1,37 +1,33 @@
 precision highp float;
 precision highp sampler2DShadow;
 #include "lighting.glsl"
+#ifdef TEXTURED
 uniform sampler2D uAtlas;
-uniform highp sampler2DShadow uShadowMap;
-uniform highp sampler2DShadow uMovingShadowMap;
-uniform float uShadowStrength;
-in vec3 vWorld;
-in vec3 vNormal;
 in highp vec2 vUv;
-in vec4 vColor;
-in vec3 vEmissive;
+#endif
+// The casters that stand still and those that move are drawn into this one map each frame (the
+// still ones copied from a map kept while they stand), so a point is looked up once.
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+in vec3 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFacing;
+in vec3 vGlow;
+in float vFog;
 in vec4 vShadow;
 out vec4 fragColor;
 float Shadow() {
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadowStrength <= 0.0 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Still casters and moving ones are kept in maps of their own (the still one is redrawn only
-    // when something in it changes); a point is as dark as the darker of the two says.
-    float lit = min(texture(uShadowMap, s), texture(uMovingShadowMap, s));
-    return mix(1.0, lit, uShadowStrength);
+    return mix(1.0, texture(uShadowMap, s), uShadowStrength);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    vec4 tex = texture(uAtlas, vUv);
-    vec3 base = ToLinear(vColor.rgb * tex.rgb);
-    // Faces turned from the sun are dark already; testing them against the shadow map would only
-    // show its texels (acne) along the terminator.
-    float facing = smoothstep(0.0, 0.3, dot(n, -uLightDirection));
-    float sun = SoftDiffuse(n) * mix(1.0, Shadow(), facing);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    float rim = edge * edge * edge;
-    vec3 light = Ambient(n) + ToLinear(uLightColor) * sun;
-    vec3 color = base * light + ToLinear(uSkyColor) * rim * 0.18 + ToLinear(vEmissive);
-    fragColor = vec4(ToDisplay(Fogged(color, vWorld)), 1.0);
+#ifdef TEXTURED
+    vec3 base = ToLinear(vColor * texture(uAtlas, vUv).rgb);
+#else
+    vec3 base = ToLinear(vColor);
+#endif
+    vec3 color = base * (vAmbient + vSun * mix(1.0, Shadow(), vFacing)) + vGlow;
+    fragColor = vec4(ToDisplay(mix(color, ToLinear(uFogColor), vFog)), 1.0);
 }

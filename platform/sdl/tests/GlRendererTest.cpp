@@ -91,6 +91,20 @@ TEST_F(GlRendererTest, MirroredCopiesAreDrawnTheirRightSideOut) {
     EXPECT_GT(centre.r, centre.g + 60);
 }
 
+// Copies with a picture and plain ones are drawn by programs of their own, each from its range of
+// the one instance buffer: both must show in one frame, each with its own look.
+TEST_F(GlRendererTest, PlainAndPicturedMeshesShowTogether) {
+    MeshRenderer* back = Cube(nullptr, 6, {0.9f, 0.1f, 0.1f, 1});
+    back->transform().SetPosition({0, 0, 3});
+    MeshRenderer* coin = Cube(nullptr, 1, {1, 1, 1, 1});
+    coin->material.texture = "Coin";
+    const Pixel pictured = Draw(45, 80), plain = Draw(10, 80);
+    EXPECT_GT(pictured.r, pictured.b + 60) << "the coin's gold";
+    EXPECT_GT(pictured.g, pictured.b + 30) << "the coin's gold";
+    EXPECT_GT(plain.r, plain.g + 60) << "the plain red wall behind";
+    EXPECT_FALSE(IsSky(plain));
+}
+
 TEST_F(GlRendererTest, TheSunLightsTheFacesTurnedToIt) {
     Cube();
     Light* sun = scene.FindObjectOfType<Light>();
