@@ -31,6 +31,9 @@ struct AppOptions {
     bool offline = false;
     // The texts' language (--lang); empty: the system's (LC_ALL, LC_MESSAGES, LANG).
     std::string language;
+    // Draw the tower in the sky and light of this storey whatever the score (pictures of the palettes;
+    // presentation only).
+    std::optional<int> skyOfStorey;
     // The showcase scene (content/showcase.json) instead of the game.
     bool showcase = false;
     // The bot (app/bot): play `runs` runs and write the balance report into `reportDir`.

@@ -23,6 +23,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StoreError.h"
 #include "engine/ui/Canvas.h"
+#include "game/fx/FeedbackDirector.h"
 #include "game/level/LevelContentChecker.h"
 #include "game/ui/StringTableChecker.h"
 #include "session/IGameView.h"
@@ -112,7 +113,14 @@ Session::SessionPlatform GameApp::DesktopPlatform(Session::IGameView* view) {
     return platform;
 }
 
-void GameApp::Boot() { _session.Boot(DesktopPlatform(nullptr)); }
+void GameApp::Boot() {
+    _session.Boot(DesktopPlatform(nullptr));
+    ShowSky();
+}
+
+void GameApp::ShowSky() {
+    if (_options.skyOfStorey && feedback()) feedback()->ShowSkyOf(*_options.skyOfStorey);
+}
 
 void GameApp::BootShowcase() { _session.BootShowcase(DesktopPlatform(nullptr)); }
 
@@ -233,6 +241,7 @@ int GameApp::RunWindowed() {
     WindowView view(frontEnd);
     if (_options.showcase) _session.BootShowcase(DesktopPlatform(&view));
     else _session.Boot(DesktopPlatform(&view));
+    ShowSky();
     const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(_options.fixedFrameSeconds.value_or(seconds));

@@ -33,6 +33,8 @@ public:
     engine::Scene& scene() { return _session.scene(); }
     engine::UiEventSystem& ui() { return _session.ui(); }
     FX::FeedbackDirector* feedback() { return _session.feedback(); }
+    // --sky-of-storey: the palette shown whatever the score.
+    void ShowSky();
 
     // Player actions as a script or a keyboard gives them. Each answers whether the game took it.
     bool Tap() { return _session.Tap(); }

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 or Alt+Enter switches)");
     cli.add_flag("--gles", options.gles, "Draw through an OpenGL ES 3 context (the phone's and browser's shaders)");
     cli.add_flag("--check-content", options.checkContent, "Check the content and exit");
+    cli.add_option("--sky-of-storey", options.skyOfStorey, "Draw the tower in the sky of that storey, whatever the score")
+        ->check(OptionChecks::NumberWithin(0, 1e6));
     cli.add_flag("--showcase", options.showcase, "Show the tower and your character under a camera you swing with the pointer");
     cli.add_option("--ads", options.adsSettings, "Local ad network behaviour, e.g. fill=1,latency=0.5");
     auto* timeServers = cli.add_option("--time-server", options.timeServers, "Server for the clock check (repeatable); replaces the authored list")

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ICanvas2D.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcesStore.h"
@@ -259,6 +260,9 @@ void GameSession::RouteInput() {
             engine::UrlOpener::Open(link);
         });
     if (_paused || !_ui) return;
+    if (_feedback)
+        for (const auto& e : input->pointerEvents())
+            if (e.type == engine::PointerEventType::Down) _feedback->PointerDown(e.x, e.y);
     _ui->ProcessInput(*input);
     for (const auto& key : input->keyEvents()) KeyNow(key.name());
 }
@@ -317,18 +321,20 @@ bool GameSession::KeyNow(std::string_view keyName) {
 void GameSession::PaintOverlay(engine::ICanvas2D& canvas) {
     if (_showcase) PaintShowcaseHint(canvas);
     if (_ui) {
-        if (_feedback) _feedback->BeginInterface();
+        // The feedback goes under the interface, so no effect ever covers a screen or a popup.
+        if (_feedback) _feedback->Paint(canvas);
         _ui->BuildDrawList(_drawList);
+        if (_feedback) _feedback->Dress(_drawList);
         engine::UiPainter::Paint(_drawList, canvas);
-        if (_feedback) {
-            _feedback->EndInterface();
-            _feedback->Paint(canvas);
-        }
     }
     if (auto* local = engine::AdNetwork::Local()) _adLayer.Paint(local->Overlay(), canvas);
 }
 
 void GameSession::Draw() {
+    if (_feedback) _feedback->PrepareView();
+    const auto* local = engine::AdNetwork::Local();
+    const bool banner = local && local->Overlay().bannerShown && !local->Overlay().fullScreenShowing;
+    engine::ViewEffects::Main().bannerShare = banner ? local->Overlay().bannerHeight : 0;
     if (_view) _view->Draw(*_scene, _overlay);
 }
 

@@ -22,6 +22,10 @@ struct BalanceData {
         std::string cause;     // "HitTrigger · TrapSpikeLeft"
         std::string kind;      // the trigger or trap kind alone: "HitTrigger"
         bool continued = false;
+        // A cannon ball's death: how long the ball had flown from its muzzle (-1: not known), and
+        // whether it rolled along the floor rather than flew at head height.
+        double sinceShot = -1;
+        bool floorBall = false;
     };
     struct Pattern {
         int reached = 0;       // storeys of it the runner stood on

@@ -92,10 +92,19 @@ std::vector<std::string> BalanceReport::HazardsWithoutDeaths() const {
     return harmless;
 }
 
+double BalanceReport::ShortestFloorShot() const {
+    double shortest = -1;
+    for (const auto& d : _data.deaths)
+        if (d.floorBall && d.sinceShot >= 0 && (shortest < 0 || d.sinceShot < shortest)) shortest = d.sinceShot;
+    return shortest;
+}
+
 bool BalanceReport::GoalsHold() const {
     const double median = Median();
+    const double shot = ShortestFloorShot();
     return !_data.runs.empty() && median >= MedianGoal && median <= MedianCeiling &&
-           _data.storeysClimbed >= PatternWindow && PatternsNotPassed().empty() && HazardsWithoutDeaths().empty();
+           _data.storeysClimbed >= PatternWindow && PatternsNotPassed().empty() && HazardsWithoutDeaths().empty() &&
+           (shot < 0 || shot >= FloorShotWarning);
 }
 
 std::string BalanceReport::Markdown() const {
@@ -135,7 +144,11 @@ std::string BalanceReport::Markdown() const {
     const std::vector<std::string> harmless = HazardsWithoutDeaths();
     std::string deathsText = harmless.empty() ? "all did" : "";
     for (const auto& name : harmless) deathsText += (deathsText.empty() ? "no deaths: " : ", ") + name;
-    md += fmt::format("| every hazard pattern shows deaths | {} | {} |\n\n", deathsText, harmless.empty() ? "ok" : "NOT MET");
+    md += fmt::format("| every hazard pattern shows deaths | {} | {} |\n", deathsText, harmless.empty() ? "ok" : "NOT MET");
+    const double shot = ShortestFloorShot();
+    md += fmt::format("| at least {:g} s from a floor cannon's shot to a death by its ball | {} | {} |\n\n", FloorShotWarning,
+                      shot < 0 ? std::string("no such death") : fmt::format("{:.2f} s", shot),
+                      shot < 0 || shot >= FloorShotWarning ? "ok" : "NOT MET");
 
     md += "## Score distribution\n\nStoreys climbed per run, continues included.\n\n";
     md += "| runs | min | median | mean | max |\n|---|---|---|---|---|\n";

@@ -19,6 +19,8 @@ public:
     static constexpr double MedianGoal = 30;
     static constexpr double MedianCeiling = 90;  // above it the tower is too easy to hold a player
     static constexpr long long PatternWindow = 1000;  // every pattern passed within this many storeys
+    // From a floor cannon's shot to its ball reaching the runner, at the least: time to see it and jump.
+    static constexpr double FloorShotWarning = 0.6;
 
     explicit BalanceReport(const BalanceData& data);
 
@@ -27,6 +29,8 @@ public:
     std::vector<std::string> PatternsNotPassed() const;
     // Hazard patterns on which the bot never died: a hazard that never kills is scenery.
     std::vector<std::string> HazardsWithoutDeaths() const;
+    // The shortest time from a shot to a death by a ball rolling along the floor; -1 with none.
+    double ShortestFloorShot() const;
     bool GoalsHold() const;
 
     std::string Markdown() const;

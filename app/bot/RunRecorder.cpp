@@ -28,6 +28,7 @@
 #include "game/hazards/BoxTrigger.h"
 #include "game/hazards/CannonProjectile.h"
 #include "game/hazards/HitTrigger.h"
+#include "game/hazards/LevelCannon.h"
 #include "game/level/Level.h"
 
 namespace Quorvane::App {
@@ -52,6 +53,9 @@ template <class T>
 void Unsubscribe(int hash) {
     EventBus::Instance().UnregisterListenerEvent(typeid(T), hash);
 }
+
+// A ball whose centre is lower than this above its storey's floor rolls at the runner's feet.
+constexpr float FloorBallHeight = 0.7f;
 
 } // namespace
 
@@ -89,6 +93,7 @@ void RunRecorder::Arrive() {
     ++_data.patterns[_storeyPattern].reached;
 }
 
+
 void RunRecorder::RunBegins(const StartGameFadeScreenEventData&) {
     // A fade with a run still open (a run left through the settings screen's exit, say) closes it.
     if (_inRun) _data.runs.push_back(_run);
@@ -121,7 +126,25 @@ void RunRecorder::StoreyCounted(const StartLevelEventData&) {
     Progress();
 }
 
-std::string RunRecorder::DeathCause(std::string& kind) {
+void RunRecorder::ShotOf(const GameCore::CannonProjectile& ball, GameCore::Level& storey, BalanceData::Death& death) {
+    // Balls fly straight at a constant speed from their muzzle, so the way flown tells how long ago
+    // this one was fired, whichever of the balls in flight it was.
+    const engine::Bounds box = ball.Collider()->bounds();
+    const engine::Vector3 at = (box.min + box.max) * 0.5f;
+    death.floorBall = at.y - storey.transform().position().y < FloorBallHeight;
+    std::vector<GameCore::LevelCannon*> cannons;
+    storey.gameObject().GetComponentsInChildren(cannons, true);
+    float nearest = std::numeric_limits<float>::max();
+    for (GameCore::LevelCannon* cannon : cannons)
+        if (engine::Transform* muzzle = cannon->FirePoint()) {
+            const engine::Vector3 d = at - muzzle->position();
+            if (std::fabs(d.y) < 0.3f) nearest = std::min(nearest, std::fabs(d.x));
+        }
+    if (nearest < std::numeric_limits<float>::max() && ball.Force() > 0) death.sinceShot = nearest / ball.Force();
+}
+
+std::string RunRecorder::DeathCause(BalanceData::Death& death) {
+    std::string& kind = death.kind;
     kind = "unknown";
     GameCharacter::PlayerCharacter* runner = _observer.Runner();
     GameCore::Level* storey = _observer.CurrentStorey();
@@ -158,6 +181,9 @@ std::string RunRecorder::DeathCause(std::string& kind) {
             nearest = gap;
             kind = what;
             cause = what + " · " + ModuleName(*c, storey->gameObject());
+            death.floorBall = false;
+            death.sinceShot = -1;
+            if (auto* ball = dynamic_cast<GameCore::CannonProjectile*>(c)) ShotOf(*ball, *storey, death);
         }
     }
     return cause;
@@ -173,7 +199,7 @@ void RunRecorder::Hit(const HitEventData&) {
     death.run = CompletedRuns() + 1;
     death.storey = _run.storeys;
     death.pattern = _storeyPattern;
-    death.cause = DeathCause(death.kind);
+    death.cause = DeathCause(death);
     _data.deaths.push_back(std::move(death));
     Progress();
 }

@@ -16,6 +16,11 @@ struct StartLevelEventData;
 struct StartScreenEventData;
 } // namespace Quorvane::EventBusSystem
 
+namespace Quorvane::GameCore {
+class CannonProjectile;
+class Level;
+} // namespace Quorvane::GameCore
+
 namespace Quorvane::App {
 
 class SceneObserver;
@@ -53,7 +58,8 @@ public:
 
 private:
     void Arrive();
-    std::string DeathCause(std::string& kind);
+    std::string DeathCause(BalanceData::Death& death);
+    void ShotOf(const GameCore::CannonProjectile& ball, GameCore::Level& storey, BalanceData::Death& death);
     void Progress();
 
     SceneObserver& _observer;

@@ -25,6 +25,7 @@ public:
     void SetAlign(TextAlignment a) { _align = a; }
     TextVerticalAlign verticalAlign() const { return _verticalAlign; }
     void SetVerticalAlign(TextVerticalAlign a) { _verticalAlign = a; }
+    // A label that may outgrow its room (a count that keeps rising) is drawn smaller rather than spill.
 
     void AppendDrawCommands(const PixelRect& rect, float pixelsPerUnit, UiDrawList& out) const override;
 

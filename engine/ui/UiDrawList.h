@@ -16,6 +16,8 @@ public:
     std::size_t size() const { return _commands.size(); }
     bool empty() const { return _commands.empty(); }
     const UiDrawCommand& operator[](std::size_t i) const { return _commands[i]; }
+    // For presentation that changes what is drawn (not the scene) between building and painting.
+    UiDrawCommand& at(std::size_t i) { return _commands[i]; }
 
 private:
     std::vector<UiDrawCommand> _commands;

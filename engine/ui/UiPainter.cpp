@@ -8,18 +8,26 @@ namespace {
 
 CanvasRect ToCanvas(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+} // namespace
+
+// A text wider than its box (a longer language, a bigger number) is drawn smaller to fit, rather
+// than running over its button or the label beside it.
+float UiPainter::FittedSize(const UiDrawCommand& c, const ICanvas2D& canvas) {
+    if (c.fontSize <= 0 || c.rect.width <= 0) return c.fontSize;
+    const float width = canvas.MeasureText(c.text, c.fontSize);
+    return width > c.rect.width && width > 0 ? c.fontSize * c.rect.width / width : c.fontSize;
+}
+
+namespace {
+
 void PaintText(const UiDrawCommand& c, ICanvas2D& canvas) {
+    const float size = UiPainter::FittedSize(c, canvas);
     float x = c.align == TextAlignment::Left ? c.rect.x : c.align == TextAlignment::Right ? c.rect.xMax() : c.rect.center().x;
     // The canvas places text by the middle of its capitals.
-    float half = c.fontSize * 0.5f;
+    float half = size * 0.5f;
     float y = c.verticalAlign == TextVerticalAlign::Top      ? c.rect.y + half
               : c.verticalAlign == TextVerticalAlign::Bottom ? c.rect.yMax() - half
                                                              : c.rect.center().y;
-    // A text wider than its box (a longer language, a bigger number) shrinks to fit, rather than
-    // running over its button or the label beside it.
-    float size = c.fontSize;
-    if (c.rect.width > 0)
-        if (const float width = canvas.MeasureText(c.text, size); width > c.rect.width) size *= c.rect.width / width;
     canvas.DrawText(c.text, x, y, size, c.color, c.align);
 }
 

@@ -1,6 +1,7 @@
 #include "game/character/PlayerCharacter.h"
 
 #include "engine/content/FieldReader.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
@@ -88,11 +89,30 @@ void PlayerCharacter::StartGame(const StartGameEventData& /*data*/) {
 }
 
 void PlayerCharacter::Jump(const TapEventData& /*data*/) {
-    if (!isGrounded || !isCanMove) return;
+    if (!isGrounded || !isCanMove) {
+        // In the air, the assist keeps the tap for a landing that comes soon enough; on a stair or
+        // while down, a tap is nothing.
+        if (isCanMove && PlayerProfile::Profile::Instance().ForgivingTaps()) _keptTapAt = engine::Time::time;
+        return;
+    }
+    TakeOff();
+}
+
+void PlayerCharacter::TakeOff() {
+    _keptTapAt = -1;
+    _lastTakeOffAt = engine::Time::time;
     _isMoveOnStair = false;
     gravityValue = CharacterSpeed() * JumpPerSpeed;
     StartCoroutine(LateJumpUpdate());
     PlayAnimation("Jump");
+}
+
+void PlayerCharacter::FixedUpdate() {
+    Character::FixedUpdate();
+    if (_keptTapAt < 0) return;
+    // After this step's move, as a tap that came right after it would.
+    if (engine::Time::time - _keptTapAt > ForgivingTapSeconds + 1e-6) _keptTapAt = -1;
+    else if (isGrounded && isCanMove) TakeOff();
 }
 
 engine::Coroutine PlayerCharacter::LateJumpUpdate() {
@@ -136,6 +156,7 @@ void PlayerCharacter::MoveOnStair(const StairEventData& data) {
         isGrounded = false;
         isCanMove = false;
         _isMoveOnStair = true;
+        _keptTapAt = -1;
         PlayAnimation("Climb");
         // Body yaw plus the same again: the model faces the stair (world yaw 180) whichever way it came.
         VisualRotation(YawOf(characterRB ? characterRB->rotation() : transform().rotation()));
@@ -168,6 +189,7 @@ engine::Coroutine PlayerCharacter::LateStartMove() {
 
 void PlayerCharacter::PlayerDead(const HitEventData& /*data*/) {
     _isDead = true;
+    _keptTapAt = -1;
     if (visualPosition) visualPosition->gameObject().SetActive(false);
     isCanMove = false;
     _isCanPlayJumpFX = false;

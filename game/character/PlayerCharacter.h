@@ -56,10 +56,13 @@ public:
     static constexpr float ResetRunDelay = 0.5f;
     // Real time: the settings button comes back this long after a stair is left, even while paused.
     static constexpr double SettingButtonDelay = 0.75;
+    // With the "Forgiving taps" assist on, a tap in the air this long before landing jumps at landing.
+    static constexpr double ForgivingTapSeconds = 0.12;
 
     void Awake() override;
     void Start() override;
     bool CheckGround() override;
+    void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // Puts the body on the spawn point of the first storey, facing the way every run starts.
@@ -81,6 +84,9 @@ public:
     bool IsMoveOnStair() const { return _isMoveOnStair; }
     // From a hit until the revival or the next run: a hazard meeting the body then is no second hit.
     bool IsDead() const { return _isDead; }
+    // Game time of the last take-off, and of a tap the assist holds for the landing (-1: none).
+    double LastTakeOffTime() const { return _lastTakeOffAt; }
+    double KeptTapTime() const { return _keptTapAt; }
     const GroundHandler* Ground() const { return _groundHandler.get(); }
     PlayerCharacterSkinHandler* SkinHandler() const { return _skinHandler.get(); }
 
@@ -93,6 +99,7 @@ private:
     engine::Coroutine PlayDeadAnimation();
     engine::Coroutine PlayerResetAnimation();
     void SetHeight(float y);
+    void TakeOff();
 
     std::unique_ptr<GroundHandler> _groundHandler;
     std::unique_ptr<PlayerCharacterSkinHandler> _skinHandler;
@@ -104,6 +111,8 @@ private:
     bool _isCanPlayJumpFX = false;
     bool _isMoveOnStair = false;
     bool _isDead = false;
+    double _keptTapAt = -1;
+    double _lastTakeOffAt = -1;
 };
 
 } // namespace Quorvane::GameCharacter

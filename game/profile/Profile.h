@@ -16,6 +16,7 @@
 #include "game/profile/CharacterProfileModule.h"
 #include "game/profile/CoinsProfileModule.h"
 #include "game/profile/GameMusicProfileModule.h"
+#include "game/profile/ForgivingTapsProfileModule.h"
 #include "game/profile/GameSoundProfileModule.h"
 #include "game/profile/PlayerTryProfileModule.h"
 #include "game/profile/ScoreProfileModule.h"
@@ -96,6 +97,10 @@ public:
     bool IsOnline() const;
     int32_t GetRestarCoinCost() const { return CoinsProfileModule::GetRestartCost(_scoreProfile.GetCurrentScore()); }
 
+    // The assist that keeps a tap made just before landing for the landing; off unless chosen.
+    bool ForgivingTaps() const { return _forgivingTapsProfile.Load(); }
+    void SetForgivingTaps(bool on) { _forgivingTapsProfile.Save(on); }
+
     void GetBestScore(bool onStart);
     void UpdatePlayerTry();
 
@@ -139,6 +144,7 @@ private:
     GameSoundProfileModule _soundProfile;
     AdvertismentRewardProfileModule _rewardProfile;
     AdvertismentTryProfileModule _tryProfile;
+    ForgivingTapsProfileModule _forgivingTapsProfile;
 
     GameCore::IAdController* _adController = nullptr;
     // The controller's identity hash when it is an engine object: a destroyed one counts as absent.

@@ -12,6 +12,7 @@ void CharacterItem::ReadFields(CharacterItem& item, engine::FieldReader& reader)
     reader.Read("imageScale", item.imageScale);
     reader.Read("characterImage", item.characterImage);
     reader.Read("unlockCost", item.unlockCost);
+    reader.Read("displayName", item.displayName);
     if (item.unlockCost < 0) reader.Fail("unlockCost", "a price of 0 coins or more");
 }
 

@@ -25,6 +25,7 @@ public:
     const std::string& GetCharacterImageByIndex(int32_t index) const { return Item(index).characterImage; }
     engine::Vector3 GetImageOffsetByIndex(int32_t index) const { return Item(index).imageOffset; }
     engine::Vector3 GetImageScaleByIndex(int32_t index) const { return Item(index).imageScale; }
+    const std::string& GetDisplayNameByIndex(int32_t index) const { return Item(index).displayName; }
 
     const std::vector<CharacterItem>& Items() const { return _characterItems; }
     void SetItems(std::vector<CharacterItem> items) { _characterItems = std::move(items); }

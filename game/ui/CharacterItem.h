@@ -18,6 +18,8 @@ struct CharacterItem {
     // The picture's sprite name in the interface's atlas.
     std::string characterImage;
     int32_t unlockCost = 0;
+    // The name the shop shows ("Pharaoh"); empty: the character's identifier is shown instead.
+    std::string displayName;
 
     static void ReadFields(CharacterItem& item, engine::FieldReader& reader);
 };

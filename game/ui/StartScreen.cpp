@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/content/FieldReader.h"
 #include "engine/content/StringTable.h"
@@ -19,6 +20,7 @@
 #include "game/core/links/CharacterIconLinks.h"
 #include "game/profile/Profile.h"
 #include "game/ui/BuyCharacterButton.h"
+#include "game/ui/ChangeCharacterButton.h"
 #include "game/ui/CharacterImageData.h"
 #include "game/ui/FreeCoinScreenLayer.h"
 #include "game/ui/PlayButton.h"
@@ -82,8 +84,32 @@ void StartScreen::CharacterImageSwitch() {
     if (engine::Text* costText = _characterCost.Get()) costText->SetNumber(cost);
     if (PlayButton* play = _playButton.Get()) play->gameObject().SetActive(unlocked);
     if (BuyCharacterButton* buy = _buyButton.Get()) buy->gameObject().SetActive(!unlocked);
-    if (engine::Text* name = _characterName.Get()) name->SetText(EnumName(static_cast<CharacterName>(i)));
+    if (engine::Text* name = _characterName.Get()) {
+        const std::string* shown = _characterImageData ? &_characterImageData->GetDisplayNameByIndex(i) : nullptr;
+        if (shown && !shown->empty()) name->SetText(*shown);
+        else name->SetText(EnumName(static_cast<CharacterName>(i)));
+    }
+    ShowArrows();
     ShowCaption(Profile::Instance().Coins());
+}
+
+void StartScreen::ShowArrows() {
+    // At either end of the list the arrow that leads nowhere is greyed out; its press still does what
+    // it always did (the index stays, the display refreshes).
+    if (!_arrowsFound) {
+        _arrowsFound = true;
+        std::vector<ChangeCharacterButton*> arrows;
+        gameObject().GetComponentsInChildren(arrows, true);
+        for (ChangeCharacterButton* arrow : arrows) {
+            if (arrow->Direction() == ButtonDirection::Left && !_leftArrow) _leftArrow = arrow->GetComponent<engine::Image>();
+            if (arrow->Direction() == ButtonDirection::Right && !_rightArrow) _rightArrow = arrow->GetComponent<engine::Image>();
+        }
+        if (engine::Image* left = _leftArrow.Get()) _arrowColor = left->color();
+        else if (engine::Image* right = _rightArrow.Get()) _arrowColor = right->color();
+    }
+    const engine::Color dim = ArrowDimColor;
+    if (engine::Image* left = _leftArrow.Get()) left->SetColor(_currentCharacterIndex > 0 ? _arrowColor : dim);
+    if (engine::Image* right = _rightArrow.Get()) right->SetColor(_currentCharacterIndex < _maxCharacterIndex ? _arrowColor : dim);
 }
 
 void StartScreen::PurseChanged(ShowCoinsUIEventData data) { ShowCaption(data.coins); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 #include "engine/routine/Coroutine.h"
 #include "game/core/events/CharacterChangeEventData.h"
 #include "game/core/events/ShowCoinsUIEventData.h"
@@ -60,8 +61,12 @@ public:
 
     static void ReadFields(StartScreen& screen, engine::FieldReader& reader);
 
+    // An arrow at the end of the list, greyed: it leads nowhere.
+    static constexpr engine::Color ArrowDimColor{0.74f, 0.76f, 0.82f, 1};
+
 private:
     void ShowCaption(int32_t coins);
+    void ShowArrows();
     engine::Coroutine UnlockMoment();
 
     Data::CharacterImageData* _characterImageData = nullptr;
@@ -78,6 +83,9 @@ private:
     engine::RoutineId _unlockRoutine = 0;
     int32_t _currentCharacterIndex = 0;
     int32_t _maxCharacterIndex = 0;
+    engine::ObjectRef<engine::Image> _leftArrow, _rightArrow;
+    engine::Color _arrowColor{1, 1, 1, 1};
+    bool _arrowsFound = false;
 };
 
 } // namespace Quorvane::UI

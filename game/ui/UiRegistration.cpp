@@ -20,6 +20,7 @@
 #include "game/ui/ReturnOutDefeatPanelMainMenuButton.h"
 #include "game/ui/Score.h"
 #include "game/ui/ScoreBest.h"
+#include "game/ui/ForgivingTapsSwitch.h"
 #include "game/ui/SettingLayerScreen.h"
 #include "game/ui/SimpleButton.h"
 #include "game/ui/StartButton.h"
@@ -58,6 +59,7 @@ void RegisterUiTypes(engine::ComponentRegistry& registry) {
     registry.RegisterComponent<FreeCoinButton>("FreeCoinButton");
     registry.RegisterComponent<FreeCoinScreenLayer>("FreeCoinScreenLayer", &FreeCoinScreenLayer::ReadFields);
     registry.RegisterComponent<SettingLayerScreen>("SettingLayerScreen", &SettingLayerScreen::ReadFields);
+    registry.RegisterComponent<ForgivingTapsSwitch>("ForgivingTapsSwitch", &ForgivingTapsSwitch::ReadFields);
     registry.RegisterComponent<RateUsScreenLayer>("RateUsScreenLayer", &RateUsScreenLayer::ReadFields);
 }
 

@@ -226,6 +226,22 @@ std::vector<float> PortalWind() {
     return s;
 }
 
+// The take-off: a short rising breath of air, soft at both ends, kept well under the landing's note.
+std::vector<float> Whoosh() {
+    const float seconds = 0.2f;
+    std::vector<float> s(Samples(seconds));
+    Noise noise;
+    BandPass air;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float k = t / seconds;
+        float centre = 700 + 2200 * k;
+        float envelope = std::sin(std::numbers::pi_v<float> * std::pow(k, 0.6f));
+        s[i] = air.Run(noise.Next(), centre, 0.6f) * envelope * envelope;
+    }
+    return s;
+}
+
 // Adds a note into a looping buffer: what runs past the end comes round to the start, so the
 // loop has no seam.
 template <class Voice>
@@ -383,7 +399,8 @@ void LimitLoop(std::vector<float>& s, float drive, float ceiling) {
 const std::vector<std::string_view>& SoundSynth::Names() {
     static const std::vector<std::string_view> names = {"Click",       "CollectStar", "Kick",        "Jump",
                                                          "Unlock",      "DeadPlayer",  "ResetPlayer", "CannonShoot",
-                                                         "Explosion_1", "Explosion_2", "PortalWind",  "Music"};
+                                                         "Explosion_1", "Explosion_2", "PortalWind",  "Music",
+                                                         "Whoosh"};
     return names;
 }
 
@@ -401,6 +418,7 @@ std::vector<float> SoundSynth::Synthesize(std::string_view name) {
     else if (name == "Explosion_1") s = Boom(1.4f, 2400, 140, 0.32f, 90, 38, 0.4f, 0.6f), peak = 0.8f;
     else if (name == "Explosion_2") s = Boom(0.55f, 3200, 380, 0.11f, 140, 60, 0.1f, 0.3f);
     else if (name == "PortalWind") s = PortalWind(), peak = 0.5f;
+    else if (name == "Whoosh") s = Whoosh(), peak = 0.35f;
     else if (name == "Music") {
         s = Music();
         CutLows(s);

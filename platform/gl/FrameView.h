@@ -13,6 +13,7 @@ struct FrameView {
     engine::Vector3 right, up, forward;
     engine::Color skyTop, skyBottom;
     float fogStart = 0, fogEnd = 0;
+    float stars = 0;  // 0 (none) to 1, in the upper sky
 };
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
 #include "platform/gl/AssetCache.h"
+#include "engine/render/ViewEffects.h"
 #include "platform/gl/BuiltinSprites.h"
 #include "platform/gl/CharacterArt.h"
 #include "platform/gl/ParallelFor.h"
@@ -110,9 +111,13 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     _counter.BeginFrame();
     _width = std::max(1, width);
     _height = std::max(1, height);
-    _collector.Collect(scene, _width, _height, _shadow, _meshes, _stats);
+    // The tower's view sits above a banner, drawn into the screen less its strip.
+    const int inset = static_cast<int>(
+        engine::ViewEffects::Main().BottomInsetPixels(static_cast<float>(_width), static_cast<float>(_height)));
+    _collector.Collect(scene, _width, _height - inset, _shadow, _meshes, _stats);
     const FrameView& view = _collector.view();
     _sun = SunSetup::Of(_collector.light());
+    _sun.Tint(engine::ViewEffects::Main());
     _shadow.PlaceSun(_sun, view);
     _meshes.Upload(view.position, view.forward, _stats);
 
@@ -121,8 +126,15 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     _targets.Bind(_width, _height);
     glDepthMask(GL_TRUE);
     // Depth alone: the sky, drawn last at the far plane, covers every pixel the meshes leave, and a
-    // colour clear of the whole frame costs a software rasterizer several milliseconds.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // colour clear of the whole frame costs a software rasterizer several milliseconds. Under a
+    // banner the view leaves a strip the sky does not reach: then the colour is cleared as well.
+    if (inset > 0) {
+        glClearColor(view.skyBottom.r, view.skyBottom.g, view.skyBottom.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(0, inset, _width, _height - inset);
 
     if (!_meshes.empty()) {
         _counter.Begin(RenderPass::Tower);

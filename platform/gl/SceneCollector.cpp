@@ -59,7 +59,8 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     _camera = nullptr;
     _light = nullptr;
     _spriteRenderers.clear();
-    _poser.BeginFrame(static_cast<float>(engine::Time::time), engine::ViewEffects::Main());
+    const engine::ViewEffects& effects = engine::ViewEffects::Main();
+    _poser.BeginFrame(effects.DrawTime(static_cast<float>(engine::Time::time)), effects);
     shadow.BeginFrame();
 
     const engine::RenderList& list = scene.renderList();
@@ -69,8 +70,15 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     // Figures first, so that the poser knows every one before it is asked for their parts.
     for (const engine::Animator* animator : list.animators())
         if (shown(*animator)) _poser.AddFigure(*animator);
-    for (const engine::MeshRenderer* mesh : list.meshes())
-        if (shown(*mesh)) AddMesh(*mesh, _poser.MeshToWorld(*mesh), shadow, meshes);
+    const engine::GameObject* shifted = effects.shifted.Get();
+    const float drawTime = effects.DrawTime(static_cast<float>(engine::Time::time));
+    for (const engine::MeshRenderer* mesh : list.meshes()) {
+        if (!shown(*mesh)) continue;
+        engine::Affine world = _poser.MeshToWorld(*mesh);
+        if (shifted && mesh->transform().IsChildOf(&shifted->transform())) world.t = world.t + effects.shiftedBy;
+        if (mesh->shape == engine::PrimitiveShape::Coin) SpinAndBob(world, drawTime);
+        AddMesh(*mesh, world, shadow, meshes);
+    }
     for (const engine::SpriteRenderer* sprite : list.sprites())
         if (shown(*sprite)) _spriteRenderers.push_back(sprite);
     for (const engine::ParticleSystem* particles : list.particles())
@@ -82,7 +90,18 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
 
     _poser.ForEachKnockedOutMesh(
         [&](const engine::MeshRenderer& mesh, const engine::Affine& world) { AddMesh(mesh, world, shadow, meshes); });
+    // What hit, frozen where it was, glowing.
+    const float glow = effects.GhostStrength(static_cast<float>(engine::Time::time));
+    if (glow > 0)
+        for (std::size_t i = 0; i < effects.ghostCount; ++i)
+            if (const engine::MeshRenderer* mesh = effects.ghost[i].mesh.Get())
+                AddMesh(*mesh, effects.ghost[i].world, shadow, meshes, glow, effects.ghostGlow);
     SetupView(width, height);
+    if (effects.palette) {
+        _view.skyTop = effects.skyTop;
+        _view.skyBottom = effects.skyBottom;
+    }
+    _view.stars = effects.palette ? effects.stars : 0;
 
     for (const engine::SpriteRenderer* s : _spriteRenderers) AddSprite(*s);
 
@@ -94,8 +113,21 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     if (const SpriteRegion* puff = _atlas.Find("SoftCircle")) _poser.AddDust(_sprites, *puff, _view.right, _view.up);
 }
 
+void SceneCollector::SpinAndBob(engine::Affine& world, float time) {
+    // A coin turns about its upright axis and rises and falls a little; coins side by side keep a
+    // step apart (by where they stand), so a row ripples rather than marching in step.
+    const float phase = world.t.x * 1.3f + world.t.y * 0.7f;
+    const float angle = time * 3.2f + phase;
+    const engine::Affine spin = engine::Affine::TRS({0, 0.06f * std::sin(time * 3.6f + phase), 0},
+                                                    engine::Quaternion::Euler(0, angle * 57.2957795f, 0), {1, 1, 1});
+    const engine::Vector3 at = world.t;
+    world.t = {};
+    world = spin * world;
+    world.t = world.t + at;
+}
+
 void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& a, ShadowPass& shadow,
-                             MeshBatch& meshes) {
+                             MeshBatch& meshes, float glow, engine::Color glowColor) {
     const auto& m = a.m;
     // Cofactors: the inverse transpose up to the determinant's size, which the shader's
     // normalize removes; only its sign (mirroring) must be put back.
@@ -128,6 +160,12 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& mesh, const engine::Aff
     const engine::Material& mat = mesh.material;
     StoreColor(inst.color, mat.baseColor);
     StoreColor(inst.emissive, mat.emissive);
+    const float tints[3] = {glowColor.r, glowColor.g, glowColor.b};
+    for (int i = 0; i < 3; ++i) {
+        const float tint = tints[i];
+        inst.color[i] += (tint - inst.color[i]) * 0.5f * glow;
+        inst.emissive[i] += (tint - inst.emissive[i]) * 0.6f * glow;
+    }
     const Caster caster = shadow.Classify(mesh, a);
     inst.emissive[3] = static_cast<float>(caster);
     const SpriteRegion* region = &_atlas.white();

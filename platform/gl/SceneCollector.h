@@ -39,8 +39,11 @@ public:
     const std::vector<SpriteInstance>& sprites() const { return _sprites; }
 
 private:
-    void AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& world, ShadowPass& shadow, MeshBatch& meshes);
+    // `glow` (0 to 1) pulls the mesh's colours towards `glowColor`.
+    void AddMesh(const engine::MeshRenderer& mesh, const engine::Affine& world, ShadowPass& shadow, MeshBatch& meshes,
+                 float glow = 0, engine::Color glowColor = {});
     void AddSprite(const engine::SpriteRenderer& sprite);
+    static void SpinAndBob(engine::Affine& world, float time);
     void SetupView(int width, int height);
     // Once per missing name, so that a broken content file says so without flooding the log.
     void WarnMissing(const std::string& sprite, const char* what, const std::string& owner);

@@ -27,6 +27,7 @@ void SkyPass::Draw(const FrameView& view, RenderStats& stats) const {
     _shader.Use();
     glUniform3f(_shader.Uniform("uTop"), view.skyTop.r, view.skyTop.g, view.skyTop.b);
     glUniform3f(_shader.Uniform("uBottom"), view.skyBottom.r, view.skyBottom.g, view.skyBottom.b);
+    glUniform1f(_shader.Uniform("uStars"), view.stars);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

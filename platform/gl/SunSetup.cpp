@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Light.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/scene/Transform.h"
 #include "platform/gl/FrameView.h"
 #include "platform/gl/GlShader.h"
@@ -26,6 +27,14 @@ SunSetup SunSetup::Of(const engine::Light* light) {
     sun.shadows = light->shadows;
     sun.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     return sun;
+}
+
+void SunSetup::Tint(const engine::ViewEffects& effects) {
+    if (!effects.palette) return;
+    auto times = [](engine::Color c, engine::Color k) { return engine::Color{c.r * k.r, c.g * k.g, c.b * k.b, c.a}; };
+    color = times(color, effects.sunTint);
+    sky = times(sky, effects.ambientTint);
+    ground = times(ground, effects.ambientTint);
 }
 
 void SunSetup::Apply(const GlShader& s, const FrameView& view) const {

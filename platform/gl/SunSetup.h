@@ -4,7 +4,8 @@
 
 namespace engine {
 class Light;
-}
+struct ViewEffects;
+} // namespace engine
 
 namespace platform {
 
@@ -25,6 +26,8 @@ struct SunSetup {
     Mat4 viewProjection;
 
     static SunSetup Of(const engine::Light* light);
+    // The height's palette, when the view effects carry one: the sun and the ambient light tinted.
+    void Tint(const engine::ViewEffects& effects);
     // The uniforms of the shared lighting code (shaders/lighting.glsl) of a program in use.
     void Apply(const GlShader& shader, const FrameView& view) const;
 };

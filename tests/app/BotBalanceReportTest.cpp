@@ -69,6 +69,39 @@ TEST(BotBalanceReportTest, GoalsHoldOnlyWithTheMedianInItsBandEveryPatternPassed
     }
 }
 
+// A ball rolling at the runner's feet must leave time to see the shot and jump; one at head height
+// is a different hazard and is not held to it.
+TEST(BotBalanceReportTest, AFloorBallMustTakeLongEnoughFromItsShotToTheDeath) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, bool>> deaths;  // since the shot, rolled along the floor
+        double shortest;
+        bool hold;
+    };
+    const std::vector<Case> cases = {
+        {"no cannon deaths", {}, -1, true},
+        {"a quick floor ball", {{1.1, true}, {0.24, true}}, 0.24, false},
+        {"a quick ball at head height", {{0.24, false}, {0.7, true}}, 0.7, true},
+        {"just in time", {{0.6, true}}, 0.6, true},
+        {"no shot heard before the death", {{-1, true}}, -1, true},
+    };
+    for (const Case& c : cases) {
+        BalanceData data = WithScores({30, 31, 2000});
+        data.patterns["PatternSpike"].deaths = 1;
+        for (const auto& [since, floor] : c.deaths) {
+            BalanceData::Death d;
+            d.kind = "CannonProjectile";
+            d.sinceShot = since;
+            d.floorBall = floor;
+            data.deaths.push_back(d);
+        }
+        const BalanceReport report(data);
+        EXPECT_DOUBLE_EQ(report.ShortestFloorShot(), c.shortest) << c.what;
+        EXPECT_EQ(report.GoalsHold(), c.hold) << c.what;
+        EXPECT_EQ(report.Markdown().find("NOT MET") == std::string::npos, c.hold) << c.what;
+    }
+}
+
 TEST(BotBalanceReportTest, TablesNameEveryPatternAndQuoteCausesThatNeedIt) {
     BalanceData data = WithScores({12, 40});
     data.patternOrder.push_back("PatternBomb & Co");

@@ -15,6 +15,7 @@
 #include "game/core/events/ShowScoreUIEventData.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/core/events/StartScreenEventData.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/fx/FeedbackDirector.h"
 #include "game/ui/Coins.h"
 
@@ -64,12 +65,12 @@ protected:
             if (w == "NEW BEST!") return true;
         return false;
     }
-    // The number the purse shows while the interface is painted, and after.
+    // The number the purse shows in the interface's draw list, dressed by the feedback.
     std::string PurseWhilePainted() {
-        director.BeginInterface();
-        std::string shown = text->text();
-        director.EndInterface();
-        return shown;
+        engine::UiDrawList list;
+        text->AppendDrawCommands({0, 0, 200, 80}, 1, list);
+        director.Dress(list);
+        return list.empty() ? std::string() : std::string(list[0].text);
     }
 
     engine::Scene scene;
@@ -132,10 +133,20 @@ TEST_F(FeedbackDirectorTest, ThePurseCountsUpToCoinsWonAndShowsPricesAtOnce) {
     See(CoinEventData(-12));
     See(ShowCoinsUIEventData(8));
     EXPECT_EQ(PurseWhilePainted(), "8");
-    // Back at the start screen a free gift counts nothing: only coins won in a run do.
+    // Back at the start screen a purse shown anew counts nothing; a gift of coins counts up.
     See(StartScreenEventData(ObjectStatus::Enable));
     See(ShowCoinsUIEventData(38));
     EXPECT_EQ(PurseWhilePainted(), "38");
+    At(5);
+    See(CoinEventData(100));
+    See(ShowCoinsUIEventData(138));
+    At(5.3);
+    const int gift = std::stoi(PurseWhilePainted());
+    EXPECT_GT(gift, 38);
+    EXPECT_LT(gift, 138);
+    At(7);
+    EXPECT_EQ(PurseWhilePainted(), "138");
+    EXPECT_EQ(text->text(), "138") << "the scene's label is never written by the feedback";
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(PlayerTextTest, TheCheckerNamesTheTableAndTheKeyOfEachFault) {
 TEST(PlayerTextTest, NoPlayerFacingSourceCarriesWordsOfItsOwn) {
     const std::filesystem::path source = engine::ResourcesStore::DefaultContentRoot().parent_path();
     const std::regex call(R"re((?:(?:SetText|DrawText|DrawTextOutlined|SetAdsReason|snprintf)\s*\(|\breturn\s|\bline\s*=)([^;]*))re");
-    const std::regex constant(R"re(constexpr\s+const\s+char\s*\*\s*\w*(Reason|Title|Text|Label|Caption|Line)\s*=\s*("[^"]*"))re");
+    const std::regex constant(R"re(constexpr\s+(?:const\s+char\s*\*|std::string_view)\s*\w*(Reason|Title|Text|Label|Caption|Line)\s*=\s*("[^"]*"))re");
     const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
     // Words: two letters in a row. Ids are dotted lower case, object names run together in
     // PascalCase ("SettingButton"); "X" and ">" stand for icons.

@@ -83,7 +83,7 @@ std::vector<ContentCase> Cases() {
          "templates/Level/TrapCannonLow.json: children[0].components[0] (Animator).fields.states[1].length: a state lasts at least 0.01 seconds"},
         {"ShopLongerThanTheProfile", {{"records/CharacterImageData.json", "", shop}},
          "records/CharacterImageData.json: fields._characterItems: 1030 characters, more than a profile can hold (1024)"},
-        {"RollingBallThroughThePlayer", {{"templates/Level/TrapCannonBallRolling.json", R"("_force": 3.0)", R"("_force": 60)"}},
+        {"RollingBallThroughThePlayer", {{"templates/Level/TrapCannonBallRolling.json", R"("_force": 1.8)", R"("_force": 60)"}},
          "templates/Level/TrapCannonBallRolling.json: . (CannonProjectile)._force: at 60 units a second"},
         {"FloorScaleZero",
          {{"templates/Level/StoreyBaseMint.json", R"("position": [0, -0.15, 0],)", R"("position": [0, -0.15, 0], "scale": [1, 0, 1],)"}},
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     Content, ContentHostilePlayableTest,
     ::testing::Values(
         // A ball at 25 units a second moves 0.57 a step, well inside the player's box and its own size.
-        ContentCase{"RollingBallAtTwentyFive", {{"templates/Level/TrapCannonBallRolling.json", R"("_force": 3.0)", R"("_force": 25)"}}, ""},
+        ContentCase{"RollingBallAtTwentyFive", {{"templates/Level/TrapCannonBallRolling.json", R"("_force": 1.8)", R"("_force": 25)"}}, ""},
         ContentCase{"WallBallAtForty", {{"templates/Level/TrapCannonBall.json", R"("_force": 3.0)", R"("_force": 40)"}}, ""},
         // The stair reaching exactly to the next floor, and a storey much taller than its stair: the
         // player drops the rest onto the floor as it comes down.

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ICanvas2D.h"
 #include "engine/render/ViewEffects.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/fx/FeedbackDirector.h"
 #include "tests/scenario/UiScenarioFixture.h"
 
@@ -52,8 +56,10 @@ protected:
     // One frame's interface and feedback, painted the way the front ends paint them.
     WordsCanvas Paint() {
         WordsCanvas canvas;
-        app->feedback()->BeginInterface();
-        app->feedback()->EndInterface();
+        engine::UiDrawList list;
+        app->session().ui().BuildDrawList(list);
+        app->feedback()->PrepareView();
+        app->feedback()->Dress(list);
         app->feedback()->Paint(canvas);
         return canvas;
     }
@@ -128,6 +134,37 @@ TEST_F(FeedbackScenarioTest, AHitKnocksTheCharacterDownUntilTheContinue) {
     ASSERT_NE(IndexOf("RestartEventData"), SIZE_MAX);
     EXPECT_EQ(view.knockedOut.Get(), nullptr);
     EXPECT_EQ(Paint().fills, 0);
+}
+
+// A tap that jumps is heard at once, a soft whoosh under the game's effects and silent with them;
+// a tap in the air is not.
+TEST_F(FeedbackScenarioTest, ATakeOffWhooshesAndATapInTheAirDoesNot) {
+    engine::RecordingAudioBackend audio;
+    engine::AudioBackend::Install(&audio);
+    LaunchWatched();
+    StartFirstRun();
+    Frames(20);
+    auto whooshes = [&] {
+        std::vector<engine::RecordingAudioBackend::PlayRecord> found;
+        for (const auto& p : audio.plays())
+            if (p.clip == FX::FeedbackDirector::WhooshClip) found.push_back(p);
+        return found;
+    };
+    ASSERT_TRUE(Tap());
+    ASSERT_EQ(whooshes().size(), 1u);
+    EXPECT_TRUE(whooshes()[0].Audible());
+    EXPECT_LT(whooshes()[0].volume, 1.0f) << "under the effects";
+    Frames(5);
+    ASSERT_TRUE(Tap());
+    EXPECT_EQ(whooshes().size(), 1u) << "a tap in the air takes nothing off";
+
+    // With the game's sound switched off, the whoosh is silent too.
+    engine::PlayerPrefs::SetInt("GameSound", 0);
+    ASSERT_TRUE(RunUntil([&] { return Player()->IsGrounded() && Player()->IsCanMove(); }, 3));
+    ASSERT_TRUE(Tap());
+    ASSERT_EQ(whooshes().size(), 2u);
+    EXPECT_FALSE(whooshes()[1].Audible());
+    engine::AudioBackend::Install(nullptr);
 }
 
 // A coin collected pops up as "+1" over the runner, and the pop is gone a second later.

@@ -80,10 +80,10 @@ protected:
     }
 
     // Offline unless time servers are given; `ads` is the local ad network's setting (--ads).
-    void Launch(std::vector<std::string> timeServers = {}, std::string ads = "") {
+    void Launch(std::vector<std::string> timeServers = {}, std::string ads = "", unsigned seed = 1) {
         Quorvane::App::AppOptions options;
         options.headless = true;
-        options.seed = 1;
+        options.seed = seed;
         options.dataDir = dataDir.string();
         options.offline = timeServers.empty();
         options.timeServers = std::move(timeServers);

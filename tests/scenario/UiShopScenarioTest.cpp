@@ -18,6 +18,8 @@ using namespace Quorvane;
 namespace {
 
 const std::vector<std::string> kCharacters = {"Archer", "Mage", "Gladiator", "Pharaon", "Pirate", "Jack", "Sparck", "Joker"};
+// What the shop calls them: the content's display names, where the identifiers above stay in code.
+const std::vector<std::string> kShownNames = {"Archer", "Mage", "Gladiator", "Pharaoh", "Pirate", "Jack", "Spark", "Joker"};
 
 class UiShopScenarioTest : public uiscenario::UiScenarioFixture {
 protected:
@@ -25,6 +27,9 @@ protected:
     engine::Image* Picture() { return scene().Find("Picture", true)->GetComponent<engine::Image>(); }
     bool ShowsLocked() { return Picture()->color() == engine::Color{0, 0, 0, 1}; }
     std::string Text(const char* name) { return scene().Find(name, true)->GetComponent<engine::Text>()->text(); }
+    bool Dimmed(const char* arrow) {
+        return scene().Find(arrow, true)->GetComponent<engine::Image>()->color() == UI::StartScreen::ArrowDimColor;
+    }
     // A first run, lost, and back to the start screen.
     void ToTheStartScreen() {
         ASSERT_NO_FATAL_FAILURE(StartFirstRun());
@@ -47,6 +52,8 @@ TEST_F(UiShopScenarioTest, BrowsingTheShopBothWaysStopsAtItsEnds) {
     ASSERT_NO_FATAL_FAILURE(ToTheStartScreen());
     EXPECT_EQ(Picture()->spriteName(), "Character_Archer");
     EXPECT_EQ(Text("CharacterName"), "Archer");
+    EXPECT_TRUE(Dimmed("LeftButton")) << "nothing lies left of the first";
+    EXPECT_FALSE(Dimmed("RightButton"));
     EXPECT_FALSE(ShowsLocked());
     EXPECT_FALSE(Shown("CoinsMissing")) << "nothing is missing for a character one has";
     ASSERT_TRUE(Press("LeftButton"));
@@ -59,7 +66,9 @@ TEST_F(UiShopScenarioTest, BrowsingTheShopBothWaysStopsAtItsEnds) {
         EXPECT_TRUE(Shown("BuyCharacterButton"));
         EXPECT_FALSE(Shown("PlayButton"));
         EXPECT_TRUE(Shown("Price"));
-        EXPECT_EQ(Text("CharacterName"), kCharacters[i]);
+        EXPECT_EQ(Text("CharacterName"), kShownNames[i]);
+        EXPECT_FALSE(Dimmed("LeftButton"));
+        EXPECT_EQ(Dimmed("RightButton"), i + 1 == kCharacters.size());
         EXPECT_TRUE(Shown("CoinsMissing"));
         EXPECT_EQ(Text("CoinsMissing"), fmt::format("{} more coins to unlock", std::stoi(Text("PriceValue")) - Coins()));
     }

@@ -77,8 +77,9 @@ TEST(SoundSynthTest, TheTuneLoopsWithoutASeam) {
 // hearing (it was 22 dB under, with the bass and kick setting its peaks), and still never clips.
 TEST(SoundSynthTest, TheTuneIsHeardUnderTheEffectsOnAPhoneAtItsGameVolume) {
     std::vector<double> effects;
+    // The game's effects; the take-off whoosh is the feedback's own, played under them on purpose.
     for (std::string_view name : SoundSynth::Names())
-        if (name != "Music") effects.push_back(PhoneLoudness(SoundSynth::Synthesize(name), 1.0f, 0.5));
+        if (name != "Music" && name != "Whoosh") effects.push_back(PhoneLoudness(SoundSynth::Synthesize(name), 1.0f, 0.5));
     std::sort(effects.begin(), effects.end());
     const double typicalEffect = effects[effects.size() / 2];
     const std::vector<float> tune = SoundSynth::Synthesize("Music");
