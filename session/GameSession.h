@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/input/InputScript.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/ServicesScope.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "session/AdOverlayLayer.h"
@@ -121,6 +123,9 @@ private:
     void PaintShowcaseHint(engine::ICanvas2D& canvas);
     bool KeyNow(std::string_view keyName);
 
+    // Outlives every other member: the clocks, the ad network and the clock check's link, put back
+    // once the scene is gone. The store and the analytics stay past it: the app saves after the game.
+    std::optional<engine::ServicesScope> _scope;
     SessionOptions _options;
     TraceWriter _trace;
     std::unique_ptr<SessionRecorder> _recorder;
@@ -149,6 +154,9 @@ private:
     bool _resumed = false;
     // Real time spent paused, for the scene's real-time waits.
     double _pausedSeconds = 0;
+    // Ends first, before the scene: the observers that write to the trace and the feedback, and
+    // the sound held by a pause.
+    std::optional<engine::ServicesScope> _observers;
 };
 
 // Registers every component and record type the content may name.
