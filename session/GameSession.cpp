@@ -227,6 +227,10 @@ void GameSession::Frame(double seconds) {
     _trace.FlushIfDue();
 }
 
+void GameSession::BeginInputFrame() { engine::Input::Main().BeginFrame(); }
+
+void GameSession::SetCanvasSize(int width, int height) { engine::Input::Main().SetCanvasSize(width, height); }
+
 void GameSession::PausedFrame(double seconds) {
     _pausedSeconds += _scene->PausedTick(seconds);
     RouteInput();

@@ -59,6 +59,10 @@ public:
     // One frame of `seconds` on the front end's clock, with the input the front end queued in
     // engine::Input::Main(): routing, the scene's frame or a paused one, drawing.
     void Frame(double seconds);
+    // What reaches engine::Input::Main() from now on belongs to the next frame.
+    void BeginInputFrame();
+    // The canvas the coming frames are pressed on and laid out for, in pixels.
+    void SetCanvasSize(int width, int height);
 
     // The front end's word that the app went to the background (a minimised or hidden window, a
     // hidden page, the system sending it away) or came back.

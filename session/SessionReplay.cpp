@@ -265,7 +265,7 @@ private:
     // Reads one frame and plays it; false once the file is over.
     bool PlayFrame() {
         engine::Input& input = engine::Input::Main();
-        input.BeginFrame();
+        _session->BeginInputFrame();
         while (_pending && _verb != "frame") {
             if (_verb == "end") {
                 _reader.End();
@@ -276,7 +276,7 @@ private:
             if (TakeDuringFrame()) continue;
             if (_verb == "size") {
                 const int w = _reader.Number<int>("a width"), h = _reader.Number<int>("a height");
-                input.SetCanvasSize(w, h);
+                _session->SetCanvasSize(w, h);
             } else if (_verb == "down" || _verb == "up" || _verb == "click") {
                 const float x = _reader.Number<float>("an x position"), y = _reader.Number<float>("a y position");
                 const int button = _reader.Number<int>("a button");
