@@ -15,48 +15,19 @@ ServicesScope* g_current = nullptr;
 
 } // namespace
 
-Services Services::Empty() {
-    Services services;
-    services.analytics.emplace();
-    services.analyticsObserver.emplace();
-    services.ads.emplace();
-    services.adObserver.emplace();
-    services.urlOpener.emplace();
-    services.audio.emplace(nullptr);
-    services.logSink.emplace();
-    return services;
-}
-
 ServicesScope::ServicesScope(Services services) : _outer(g_current) {
     g_current = this;
     Install(std::move(services));
 }
 
 void ServicesScope::Install(Services services) {
-    // Each install keeps what it replaced in its restore step; the steps run newest first.
-    if (services.analytics)
-        Add([previous = std::make_shared<std::unique_ptr<IAnalyticsService>>(AnalyticsService::Install(std::move(*services.analytics)))] {
-            AnalyticsService::Install(std::move(*previous));
-        });
-    if (services.analyticsObserver)
-        Add([previous = AnalyticsService::SetEventObserver(std::move(*services.analyticsObserver))]() mutable {
-            AnalyticsService::SetEventObserver(std::move(previous));
-        });
-    if (services.ads)
-        Add([previous = std::make_shared<std::unique_ptr<IAdNetwork>>(AdNetwork::Install(std::move(*services.ads)))] {
-            AdNetwork::Install(std::move(*previous));
-        });
-    if (services.adObserver)
-        Add([previous = AdNetwork::SetNotificationObserver(std::move(*services.adObserver))]() mutable {
-            AdNetwork::SetNotificationObserver(std::move(previous));
-        });
-    if (services.urlOpener)
-        Add([previous = std::make_shared<std::unique_ptr<IUrlOpener>>(UrlOpener::Install(std::move(*services.urlOpener)))] {
-            UrlOpener::Install(std::move(*previous));
-        });
-    if (services.audio) Add([previous = AudioBackend::Install(*services.audio)] { AudioBackend::Install(previous); });
-    if (services.logSink)
-        Add([previous = Log::SetSink(std::move(*services.logSink))]() mutable { Log::SetSink(std::move(previous)); });
+    Take(services.analytics, &AnalyticsService::Install);
+    Take(services.analyticsObserver, &AnalyticsService::SetEventObserver);
+    Take(services.ads, &AdNetwork::Install);
+    Take(services.adObserver, &AdNetwork::SetNotificationObserver);
+    Take(services.urlOpener, &UrlOpener::Install);
+    Take(services.audio, &AudioBackend::Install);
+    Take(services.logSink, &Log::SetSink);
     if (services.seed) ResetClocks(*services.seed);
 }
 

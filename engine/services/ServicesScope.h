@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -45,6 +46,14 @@ private:
         std::mt19937 generator;
         std::uint64_t draws;
     };
+    // Installs `value` through `install`, which answers what it replaced; the scope's end installs
+    // that again, and what the scope had installed is dropped.
+    template <class T>
+    void Take(std::optional<T>& value, T (*install)(T)) {
+        if (!value) return;
+        auto previous = std::make_shared<T>(install(std::move(*value)));
+        Add([previous, install] { install(std::move(*previous)); });
+    }
     static Clocks SaveClocks();
     static void PutBack(const Clocks& clocks);
 
