@@ -17,9 +17,7 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/StringTable.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/services/ServicesScope.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/os/UrlOpener.h"
@@ -68,12 +66,12 @@ void GameSession::FlushRecording() {
 void GameSession::StartClocks() {
     engine::Services services;
     services.seed = *_options.seed;
+    if (!_options.contentDir.empty()) services.contentRoot = _options.contentDir;
     _scope.emplace(std::move(services));
     _observers.emplace();
     _observers->Add([this] {
         if (_paused) engine::AudioBackend::Current().SetPaused(false);
     });
-    if (!_options.contentDir.empty()) engine::ResourcesStore::SetContentRoot(_options.contentDir);
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);

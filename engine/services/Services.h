@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct Services {
     // Not owned, as AudioBackend::Install takes it.
     std::optional<IAudioBackend*> audio;
     std::optional<Log::Sink> logSink;
+    // Where records, templates, the scene and the string tables are read from; changing it drops
+    // what was loaded from the old one.
+    std::optional<std::filesystem::path> contentRoot;
     // The clocks start again at zero and the global generator from this seed; both are put back.
     std::optional<std::uint32_t> seed;
 

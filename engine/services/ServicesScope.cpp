@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/content/ResourcesStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/os/UrlOpener.h"
@@ -28,6 +29,10 @@ void ServicesScope::Install(Services services) {
     Take(services.urlOpener, &UrlOpener::Install);
     Take(services.audio, &AudioBackend::Install);
     Take(services.logSink, &Log::SetSink);
+    if (services.contentRoot) {
+        Add([previous = ResourcesStore::ContentRoot()] { ResourcesStore::SetContentRoot(previous); });
+        ResourcesStore::SetContentRoot(std::move(*services.contentRoot));
+    }
     if (services.seed) ResetClocks(*services.seed);
 }
 

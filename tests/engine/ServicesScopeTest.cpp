@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/analytics/RecordingAnalyticsService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/content/ResourcesStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
@@ -54,6 +56,7 @@ TEST_F(ServicesScopeTest, AnInnerScopeReplacesWhatItHoldsAndPutsThePreviousBackW
     outerServices.audio = &outerAudio;
     outerServices.logSink = [this](LogLevel, std::string_view line) { journal.push_back("outer log " + std::string(line)); };
     ServicesScope outer(std::move(outerServices));
+    const std::filesystem::path contentBefore = ResourcesStore::ContentRoot();
     {
         Services innerServices;
         innerServices.analytics = std::make_unique<NotedAnalytics>("inner", journal);
@@ -61,7 +64,9 @@ TEST_F(ServicesScopeTest, AnInnerScopeReplacesWhatItHoldsAndPutsThePreviousBackW
         innerServices.ads = std::make_unique<ScriptedAdNetwork>();
         innerServices.audio = &innerAudio;
         innerServices.logSink = [this](LogLevel, std::string_view line) { journal.push_back("inner log " + std::string(line)); };
+        innerServices.contentRoot = contentBefore / "elsewhere";
         ServicesScope inner(std::move(innerServices));
+        EXPECT_EQ(ResourcesStore::ContentRoot(), contentBefore / "elsewhere");
         EXPECT_EQ(ServicesScope::Current(), &inner);
         AnalyticsService::LogEvent("a");
         Log::Warning("b");
@@ -71,6 +76,7 @@ TEST_F(ServicesScopeTest, AnInnerScopeReplacesWhatItHoldsAndPutsThePreviousBackW
         UrlOpener::Open("https://example.org/inner");
     }
     EXPECT_EQ(ServicesScope::Current(), &outer);
+    EXPECT_EQ(ResourcesStore::ContentRoot(), contentBefore);
     AnalyticsService::LogEvent("c");
     Log::Warning("d");
     EXPECT_EQ(&AudioBackend::Current(), &outerAudio);
