@@ -22,6 +22,7 @@
 #include "game/core/ProcessLifetime.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 
@@ -73,19 +74,10 @@ public:
     bool weighing = false;
 
 private:
-    static void Reset() {
-        engine::Time::Reset();
-        PlayerProfile::Profile::ResetInstanceForTests();
-        Analytics::GameAnalytics::ResetInstanceForTests();
-        GameCore::ProcessLifetime::ReleaseForTests();
-        EventBusSystem::EventBus::ResetForTests();
-        engine::PlayerPrefs::Install(nullptr);
-        engine::AnalyticsService::Install(nullptr);
-        engine::ResourcesStore::Clear();
-        GameCore::InternetGameConection::SetAddressOverride(std::nullopt);
-    }
+    void Reset() { _services.Relaunch(); }
 
     std::filesystem::path _dataDir;
+    testsupport::TestServices _services;
 };
 
 // The planner weighing every take-off from now to the touch, a second jump after each landing

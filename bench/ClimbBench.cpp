@@ -38,6 +38,7 @@
 #include "game/level/LevelRegistration.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 
@@ -52,11 +53,7 @@ constexpr float kStep = 0.02f;
 class Climb {
 public:
     Climb() {
-        engine::Time::Reset();
-        engine::Random::InitState(11);
         engine::Log::SetQuiet(true);
-        EventBusSystem::EventBus::ResetForTests();
-        engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         engine::RegisterEngineComponents(_registry);
         engine::RegisterRenderComponents(_registry);
         GameCore::RegisterCoreComponents(_registry);
@@ -93,10 +90,7 @@ public:
         _handler.reset();
         _registor.reset();
         scene.reset();
-        PlayerProfile::Profile::ResetInstanceForTests();
-        Analytics::GameAnalytics::ResetInstanceForTests();
-        EventBusSystem::EventBus::ResetForTests();
-        engine::PlayerPrefs::Install(nullptr);
+        testsupport::TestServices::ResetGame();
         engine::ResourcesStore::Clear();
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
@@ -148,6 +142,7 @@ private:
     std::filesystem::path _root;
     std::unique_ptr<GameCharacter::CharacterHashRegistor> _registor;
     std::unique_ptr<GameCore::LevelHandler> _handler;
+    testsupport::TestServices _services{11};
 };
 
 // One frame (one physics step) of the run: every character's movement and probe, every trigger, the

@@ -7,6 +7,7 @@
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/EventCatalogue.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane::EventBusSystem;
 
@@ -30,7 +31,7 @@ public:
 // One coin record delivered to six subscribers, on a bus that also holds the other record types a
 // running game subscribes to.
 void BM_EventBusPost(benchmark::State& state) {
-    EventBus::ResetForTests();
+    testsupport::TestServices fresh;
     std::vector<std::unique_ptr<CoinSink>> sinks;
     for (int i = 0; i < 6; ++i) {
         sinks.push_back(std::make_unique<CoinSink>());
@@ -46,7 +47,6 @@ void BM_EventBusPost(benchmark::State& state) {
 
     benchmark::DoNotOptimize(sinks.front()->total);
     state.SetItemsProcessed(state.iterations());
-    EventBus::ResetForTests();
 }
 BENCHMARK(BM_EventBusPost);
 

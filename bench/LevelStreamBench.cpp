@@ -17,6 +17,7 @@
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/level/GameLevelInfoData.h"
 #include "game/level/LevelHandler.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -30,10 +31,7 @@ constexpr float kStep = 0.02f;
 class Tower {
 public:
     Tower() {
-        engine::Time::Reset();
-        engine::Random::InitState(7);
         engine::Log::SetQuiet(true);
-        EventBus::ResetForTests();
         Session::RegisterAllTypes(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
@@ -49,7 +47,6 @@ public:
     ~Tower() {
         handler.reset();
         scene.reset();
-        EventBus::ResetForTests();
         engine::Log::SetQuiet(false);
     }
 
@@ -66,6 +63,7 @@ public:
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<GameCore::LevelHandler> handler;
     int framesPerStair = 0;
+    testsupport::TestServices services{7};
 };
 
 void BM_LevelRunStart(benchmark::State& state) {

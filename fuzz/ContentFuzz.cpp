@@ -33,6 +33,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/core/EventBus.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -90,9 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path(input.substr(0, newline));
     const std::string text(input.substr(newline + 1));
 
-    engine::Time::Reset();
-    engine::Random::InitState(1);
-    Quorvane::EventBusSystem::EventBus::ResetForTests();
+    testsupport::TestServices fresh(1);
     engine::Scene scratch;
     try {
         CheckOne(path, text, scratch);

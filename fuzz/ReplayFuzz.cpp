@@ -26,6 +26,7 @@
 #include "session/GameSession.h"
 #include "session/ReplayLineReader.h"
 #include "session/SessionReplay.h"
+#include "tests/support/FreshProcess.h"
 
 namespace {
 
@@ -37,16 +38,8 @@ int g_file = -1;
 
 std::string FilePath() { return "/proc/self/fd/" + std::to_string(g_file); }
 
-// The game's process-wide state as a fresh process has it.
-void FreshProcess() {
-    engine::Time::Reset();
-    Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-    Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-    Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
-    Quorvane::EventBusSystem::EventBus::ResetForTests();
-    engine::PlayerPrefs::Install(nullptr);
-    engine::AnalyticsService::Install(nullptr);
-}
+// The game's process-wide state as a fresh process has it, the content read once.
+void FreshProcess() { testsupport::FreshProcess(/*keepContent=*/true); }
 
 // Every word of the text as the reader cuts it, in chunks of `chunk` bytes; the error's message
 // when it stops.

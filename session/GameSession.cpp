@@ -18,7 +18,6 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/StringTable.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -44,9 +43,6 @@ std::uint32_t SeedFromClock() {
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// A paused frame longer than this counts as this much, as the scene's frames do.
-constexpr double kLongestFrame = 1.0 / 3.0;
-
 } // namespace
 
 GameSession::GameSession(SessionOptions options) : _options(std::move(options)) {
@@ -55,20 +51,8 @@ GameSession::GameSession(SessionOptions options) : _options(std::move(options)) 
     _overlay = [this](engine::ICanvas2D& canvas) { PaintOverlay(canvas); };
 }
 
-GameSession::~GameSession() {
-    if (_paused) engine::AudioBackend::Current().SetPaused(false);
-    EventBusSystem::EventBus::Instance().SetPostObserver({});
-    _feedback.reset();
-    _ui.reset();
-    _scene.reset();
-    EventBusSystem::EventBus::Instance().SetPostObserver({});
-    engine::PlayerPrefs::SetWriteObserver({});
-    engine::AnalyticsService::SetEventObserver({});
-    engine::AdNetwork::SetNotificationObserver({});
-    engine::AdNetwork::Install(nullptr);
-    GameCore::InternetGameConection::SetLink(nullptr);
-    _watchedLink.reset();
-}
+// The two scopes, the members between them and their order undo the boot.
+GameSession::~GameSession() = default;
 
 void GameSession::RecordTo(const std::string& path) { _recorder = std::make_unique<SessionRecorder>(path, _options); }
 
@@ -87,9 +71,14 @@ std::string GameSession::CloseRecording() {
 }
 
 void GameSession::StartClocks() {
-    engine::Time::Reset();
-    engine::Random::InitState(*_options.seed);
-    if (!_options.contentDir.empty()) engine::ResourcesStore::SetContentRoot(_options.contentDir);
+    engine::Services services;
+    services.seed = *_options.seed;
+    if (!_options.contentDir.empty()) services.contentRoot = _options.contentDir;
+    _scope.emplace(std::move(services));
+    _observers.emplace();
+    _observers->Add([this] {
+        if (_paused) engine::AudioBackend::Current().SetPaused(false);
+    });
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterAllTypes(registry);
     engine::ResourcesStore::SetRegistry(registry);
@@ -106,28 +95,34 @@ void GameSession::InstallServices(SessionPlatform& platform, bool game) {
     if (platform.urlOpener && !engine::UrlOpener::IsInstalled()) engine::UrlOpener::Install(std::move(platform.urlOpener));
     auto ads = engine::LocalAdNetworkOptions::Parse(_options.adsSettings);
     ads.autoClose = _options.adsCloseByThemselves;
-    engine::AdNetwork::Install(std::make_unique<engine::LocalAdNetwork>(std::move(ads)));
+    engine::Services network;
+    network.ads = std::make_unique<engine::LocalAdNetwork>(std::move(ads));
+    _scope->Install(std::move(network));
     GameCore::IClockCheckLink& link = _link ? *_link : GameCore::InternetGameConection::LiveLink();
     if (_recorder) _watchedLink = _recorder->WatchLink(link);
     GameCore::InternetGameConection::SetLink(_watchedLink ? _watchedLink.get() : &link);
+    _scope->Add([] { GameCore::InternetGameConection::SetLink(nullptr); });
     if (_options.offline) GameCore::InternetGameConection::SetAddressOverride(std::vector<std::string>{});
     else if (!_options.timeServers.empty()) GameCore::InternetGameConection::SetAddressOverride(_options.timeServers);
 }
 
 void GameSession::InstallTrace() {
+    engine::Services observers;
     if (!_options.tracePath.empty()) {
         _trace.Open(_options.tracePath);
         engine::PlayerPrefs::SetWriteObserver([this](std::string_view key, const int* i, const std::string* s) {
             if (i) _trace.StoreInt(key, *i);
             else if (s) _trace.StoreString(key, *s);
         });
-        engine::AnalyticsService::SetEventObserver([this](std::string_view name) { _trace.Analytics(name); });
+        _observers->Add([] { engine::PlayerPrefs::SetWriteObserver({}); });
+        observers.analyticsObserver = [this](std::string_view name) { _trace.Analytics(name); };
     }
-    engine::AdNetwork::SetNotificationObserver([this](std::string_view format, std::string_view event) {
+    observers.adObserver = [this](std::string_view format, std::string_view event) {
         _trace.Ad(format, event);
         if (_recorder) _recorder->Ad(format, event);
         if (_adObserver) _adObserver(format, event);
-    });
+    };
+    _observers->Install(std::move(observers));
 }
 
 void GameSession::Boot(SessionPlatform platform) {
@@ -145,6 +140,8 @@ void GameSession::Boot(SessionPlatform platform) {
             if (tracing) _trace.Post(holder.TypeName(), holder.FieldsJson());
             if (_feedback) _feedback->Observe(holder);
         });
+    // Cleared before the scene goes: what its tear-down posts reaches neither the trace nor the feedback.
+    _observers->Add([] { EventBusSystem::EventBus::Instance().SetPostObserver({}); });
     _scene->inputStage = [this] { RouteInput(); };
     _scene->drawStage = [this] { Draw(); };
     // Before the scene: its texts are translated as they are read.
@@ -235,11 +232,12 @@ void GameSession::Frame(double seconds) {
     _trace.FlushIfDue();
 }
 
+void GameSession::BeginInputFrame() { engine::Input::Main().BeginFrame(); }
+
+void GameSession::SetCanvasSize(int width, int height) { engine::Input::Main().SetCanvasSize(width, height); }
+
 void GameSession::PausedFrame(double seconds) {
-    const double dt = std::clamp(seconds, 0.0, kLongestFrame);
-    engine::Time::unscaledDeltaTime = static_cast<float>(dt);
-    engine::Time::realtimeSinceStartup += dt;
-    _pausedSeconds += dt;
+    _pausedSeconds += _scene->PausedTick(seconds);
     RouteInput();
     // The advertisement counts down and may close; what it reports waits for the resume.
     engine::AdNetwork::Get().Update();

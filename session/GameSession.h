@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/input/InputScript.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/ServicesScope.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "session/AdOverlayLayer.h"
@@ -57,6 +59,10 @@ public:
     // One frame of `seconds` on the front end's clock, with the input the front end queued in
     // engine::Input::Main(): routing, the scene's frame or a paused one, drawing.
     void Frame(double seconds);
+    // What reaches engine::Input::Main() from now on belongs to the next frame.
+    void BeginInputFrame();
+    // The canvas the coming frames are pressed on and laid out for, in pixels.
+    void SetCanvasSize(int width, int height);
 
     // The front end's word that the app went to the background (a minimised or hidden window, a
     // hidden page, the system sending it away) or came back.
@@ -124,6 +130,9 @@ private:
     void PaintShowcaseHint(engine::ICanvas2D& canvas);
     bool KeyNow(std::string_view keyName);
 
+    // Outlives every other member: the clocks, the ad network and the clock check's link, put back
+    // once the scene is gone. The store and the analytics stay past it: the app saves after the game.
+    std::optional<engine::ServicesScope> _scope;
     SessionOptions _options;
     TraceWriter _trace;
     std::unique_ptr<SessionRecorder> _recorder;
@@ -152,6 +161,9 @@ private:
     bool _resumed = false;
     // Real time spent paused, for the scene's real-time waits.
     double _pausedSeconds = 0;
+    // Ends first, before the scene: the observers that write to the trace and the feedback, and
+    // the sound held by a pause.
+    std::optional<engine::ServicesScope> _observers;
 };
 
 // Registers every component and record type the content may name.

@@ -282,7 +282,7 @@ private:
     // Reads one frame and plays it; false once the file is over.
     bool PlayFrame() {
         engine::Input& input = engine::Input::Main();
-        input.BeginFrame();
+        _session->BeginInputFrame();
         // The line already read opens this frame.
         _frameLines = _pending ? 1 : 0;
         while (_pending && _verb != "frame") {
@@ -295,7 +295,7 @@ private:
             if (TakeDuringFrame()) continue;
             if (_verb == "size") {
                 const int w = _reader.Int("a width"), h = _reader.Int("a height");
-                input.SetCanvasSize(w, h);
+                _session->SetCanvasSize(w, h);
             } else if (_verb == "down" || _verb == "up" || _verb == "click") {
                 const float x = _reader.Float("an x position"), y = _reader.Float("a y position");
                 const int button = _reader.Int("a button");

@@ -90,7 +90,7 @@ void Enqueue(QueuedWork work) {
 
 } // namespace
 
-void AdNetwork::Install(std::unique_ptr<IAdNetwork> service) {
+std::unique_ptr<IAdNetwork> AdNetwork::Install(std::unique_ptr<IAdNetwork> service) {
     AdNetworkState& state = State();
     {
         std::lock_guard lock(state.queueMutex);
@@ -100,7 +100,7 @@ void AdNetwork::Install(std::unique_ptr<IAdNetwork> service) {
     // Swapped out first, destroyed second: the old service's tear-down sees the new one installed.
     std::unique_ptr<IAdNetwork> old = std::move(state.service);
     state.service = std::move(service);
-    old.reset();
+    return old;
 }
 
 bool AdNetwork::IsInstalled() { return State().service != nullptr; }
@@ -161,6 +161,8 @@ bool AdNetwork::HasPending() {
     return !state.queue.empty();
 }
 
-void AdNetwork::SetNotificationObserver(NotificationObserver observer) { State().observer = std::move(observer); }
+AdNetwork::NotificationObserver AdNetwork::SetNotificationObserver(NotificationObserver observer) {
+    return std::exchange(State().observer, std::move(observer));
+}
 
 } // namespace engine

@@ -20,8 +20,9 @@ public:
     using NotificationObserver = std::function<void(std::string_view format, std::string_view event)>;
 
     // Installs the service; nullptr puts the stand-in back. Whatever the old service still had
-    // queued is dropped with it.
-    static void Install(std::unique_ptr<IAdNetwork> service);
+    // queued is dropped with it. Answers the service it replaced (for a services scope to put back);
+    // dropped, it is destroyed right after the new one is in.
+    static std::unique_ptr<IAdNetwork> Install(std::unique_ptr<IAdNetwork> service);
     static bool IsInstalled();
     static IAdNetwork& Get();
     // The installed service when it is the local one (the front end draws it, scripts close its ads).
@@ -42,7 +43,8 @@ public:
     static bool HasPending();
 
     // Hears every notification delivered (the trace's "ad" lines). An empty function removes it.
-    static void SetNotificationObserver(NotificationObserver observer);
+    // Answers the one it replaced.
+    static NotificationObserver SetNotificationObserver(NotificationObserver observer);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/analytics/AnalyticsService.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -24,11 +26,11 @@ AnalyticsState& State() {
 
 } // namespace
 
-void AnalyticsService::Install(std::unique_ptr<IAnalyticsService> service) {
+std::unique_ptr<IAnalyticsService> AnalyticsService::Install(std::unique_ptr<IAnalyticsService> service) {
     // Swapped out first, destroyed second: the old service's tear-down sees the new one installed.
     std::unique_ptr<IAnalyticsService> old = std::move(State().service);
     State().service = std::move(service);
-    old.reset();
+    return old;
 }
 
 bool AnalyticsService::IsInstalled() { return State().service != nullptr; }
@@ -44,6 +46,8 @@ void AnalyticsService::LogEvent(std::string_view name) {
     Get().LogEvent(name);
 }
 
-void AnalyticsService::SetEventObserver(EventObserver observer) { State().observer = std::move(observer); }
+AnalyticsService::EventObserver AnalyticsService::SetEventObserver(EventObserver observer) {
+    return std::exchange(State().observer, std::move(observer));
+}
 
 } // namespace engine

@@ -14,8 +14,9 @@ public:
     using EventObserver = std::function<void(std::string_view name)>;
 
     // Installs the service (the JSON Lines file, or a recording one in tests); nullptr removes it.
-    // The service being replaced is destroyed here, after its pending dependency check has ended.
-    static void Install(std::unique_ptr<IAnalyticsService> service);
+    // Answers the service it replaced, for a services scope to put back; dropped, it is destroyed
+    // right after the new one is in, once its pending dependency check has ended.
+    static std::unique_ptr<IAnalyticsService> Install(std::unique_ptr<IAnalyticsService> service);
     static bool IsInstalled();
     // The installed service, or the dropping sink.
     static IAnalyticsService& Get();
@@ -24,8 +25,8 @@ public:
     static void LogEvent(std::string_view name);
 
     // Called with every event logged through LogEvent (the trace's "analytics" lines). An empty
-    // function removes it.
-    static void SetEventObserver(EventObserver observer);
+    // function removes it. Answers the one it replaced.
+    static EventObserver SetEventObserver(EventObserver observer);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
+#include <utility>
+
 #include "engine/audio/NullAudioBackend.h"
 
 namespace engine {
@@ -11,7 +13,7 @@ NullAudioBackend& Silent() {
 }
 } // namespace
 
-void AudioBackend::Install(IAudioBackend* backend) { g_backend = backend; }
+IAudioBackend* AudioBackend::Install(IAudioBackend* backend) { return std::exchange(g_backend, backend); }
 IAudioBackend& AudioBackend::Current() { return g_backend ? *g_backend : Silent(); }
 
 } // namespace engine

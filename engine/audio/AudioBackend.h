@@ -8,8 +8,9 @@ class IAudioBackend;
 // until then, and after Install(nullptr), a silent one stands in.
 class AudioBackend {
 public:
-    // Not owned: the installer keeps it alive until it installs another or nullptr.
-    static void Install(IAudioBackend* backend);
+    // Not owned: the installer keeps it alive until it installs another or nullptr. Answers the one
+    // it replaced (nullptr for the silent one).
+    static IAudioBackend* Install(IAudioBackend* backend);
     static IAudioBackend& Current();
 };
 

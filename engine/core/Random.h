@@ -17,6 +17,7 @@ public:
     static std::uint64_t DrawCount() { return _draws; }
 
 private:
+    friend class ServicesScope;
     static std::mt19937& Engine();
     static std::uint64_t _draws;
 };

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// The engine's clocks. Written only by the Scene's frame loop (and by tests that drive it).
+// The engine's clocks. Written only by the Scene's frame loop (Tick, PausedTick) and reset by a
+// ServicesScope (and by tests that drive them).
 class Time {
 public:
     static constexpr float DefaultFixedDeltaTime = 0.02f;

@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/log/PrintableText.h"
 
@@ -25,6 +26,6 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "quorvane: %s: %s\n", tag, line.c_str());
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
 } // namespace engine

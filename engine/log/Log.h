@@ -15,7 +15,8 @@ public:
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
-    static void SetSink(Sink sink);
+    // Answers the sink it replaced.
+    static Sink SetSink(Sink sink);
     static void SetQuiet(bool quiet);
 };
 

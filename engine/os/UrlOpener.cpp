@@ -1,6 +1,7 @@
 #include "engine/os/UrlOpener.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/os/SystemUrlOpener.h"
@@ -15,7 +16,9 @@ std::unique_ptr<IUrlOpener>& Installed() {
 
 } // namespace
 
-void UrlOpener::Install(std::unique_ptr<IUrlOpener> opener) { Installed() = std::move(opener); }
+std::unique_ptr<IUrlOpener> UrlOpener::Install(std::unique_ptr<IUrlOpener> opener) {
+    return std::exchange(Installed(), std::move(opener));
+}
 
 bool UrlOpener::IsInstalled() { return Installed() != nullptr; }
 

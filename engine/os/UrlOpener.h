@@ -10,8 +10,8 @@ namespace engine {
 // "xdg-open"); tests install a RecordingUrlOpener so that nothing is really opened.
 class UrlOpener {
 public:
-    // nullptr puts the system's opener back.
-    static void Install(std::unique_ptr<IUrlOpener> opener);
+    // nullptr puts the system's opener back. Answers the one it replaced.
+    static std::unique_ptr<IUrlOpener> Install(std::unique_ptr<IUrlOpener> opener);
     static IUrlOpener& Get();
     // Whether an opener other than the system's has been installed.
     static bool IsInstalled();

@@ -352,6 +352,13 @@ void Scene::FixedStep() {
     Time::inFixedTimeStep = false;
 }
 
+double Scene::PausedTick(double seconds) {
+    const double dt = std::clamp(seconds, 0.0, kMaximumDeltaTime);
+    Time::unscaledDeltaTime = static_cast<float>(dt);
+    Time::realtimeSinceStartup += dt;
+    return dt;
+}
+
 void Scene::Tick(float unscaledDeltaTime) {
     double unscaled = std::min<double>(unscaledDeltaTime, kMaximumDeltaTime);
     ++Time::frameCount;

@@ -51,6 +51,9 @@ public:
     bool HasBooted() const { return _booted; }
 
     void Tick(float unscaledDeltaTime);
+    // A frame of a standing app: only the real clock moves, by `seconds` as long a frame as Tick
+    // counts at most; runs nothing of the scene. Answers the seconds counted.
+    double PausedTick(double seconds);
     // The app stood still for `seconds` of real time without a frame: waits on the real clock
     // end that much later, so they pick up where they stopped.
     void DelayRealtimeWaits(double seconds);

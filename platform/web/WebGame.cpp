@@ -111,11 +111,11 @@ void WebGame::Frame() {
     _lastSeconds = now;
     _canvas.UpdateSize(_width, _height);
     engine::Canvas::SetScreenSize(_width, _height);
-    engine::Input::Main().SetCanvasSize(_width, _height);
+    _session->SetCanvasSize(_width, _height);
     _session->Frame(dt);
     // What the page handed over since the last frame has been routed; the next frame's events
     // arrive from now on.
-    engine::Input::Main().BeginFrame();
+    _session->BeginInputFrame();
     if (_frames == 0) WebPage::FirstFrameDrawn();
     if (_audioInstalled && _frames == 0) {
         std::string audioError;

@@ -12,6 +12,7 @@
 #include "game/core/events/CoinEventData.h"
 #include "game/core/events/HitEventData.h"
 #include "game/level/BaseGameObjectPool.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 
@@ -40,8 +41,7 @@ public:
 
 class BotSessionCountsTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventBusSystem::EventBus::ResetForTests(); }
-    void TearDown() override { EventBusSystem::EventBus::ResetForTests(); }
+    testsupport::TestServices services;
 };
 
 // The three figures a soak watches: every subscription of every record type, the objects the pools

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/ContentFixture.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -26,7 +27,6 @@ public:
 
 class AnimAnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
     // An object with an animator holding the given states (the first is the default) and a listener.
     Animator* Make(std::vector<Animator::State> states) {
         go = scene.CreateGameObject("Chest");
@@ -44,6 +44,7 @@ protected:
     Scene scene;
     GameObject* go = nullptr;
     Listener* listener = nullptr;
+    testsupport::TestServices services;
 };
 
 TEST_F(AnimAnimatorTest, CrossFadeWithZeroDurationSwitchesAtOnce) {

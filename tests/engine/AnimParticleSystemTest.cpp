@@ -3,6 +3,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -10,7 +11,6 @@ namespace {
 
 class AnimParticleSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
     ParticleSystem* Make(bool loop, float duration, bool playOnAwake) {
         go = scene.CreateGameObject("FX");
         go->SetActive(false);
@@ -27,6 +27,7 @@ protected:
     }
     Scene scene;
     GameObject* go = nullptr;
+    testsupport::TestServices services;
 };
 
 TEST_F(AnimParticleSystemTest, AOnceThroughEffectStopsAfterItsDuration) {

@@ -6,6 +6,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -14,16 +15,15 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         AudioBackend::Install(&backend);
         source = scene.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         source->SetClip("Click");
     }
-    void TearDown() override { AudioBackend::Install(nullptr); }
 
     RecordingAudioBackend backend;
     Scene scene;
     AudioSource* source = nullptr;
+    testsupport::TestServices services;
 };
 
 TEST_F(AudioSourceTest, PlayGoesToTheBackendWithTheSourceSettings) {

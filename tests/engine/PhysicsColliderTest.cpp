@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -21,11 +22,9 @@ namespace {
 
 class PhysicsColliderTest : public ::testing::Test {
 protected:
-    PhysicsColliderTest() {
-        Time::Reset();
-        scene = std::make_unique<Scene>();
-    }
+    PhysicsColliderTest() { scene = std::make_unique<Scene>(); }
     std::unique_ptr<Scene> scene;
+    testsupport::TestServices services;
 };
 
 // The bounding box of the eight corners, each carried through the transform as the engine would carry

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -23,10 +24,7 @@ namespace {
 
 class PhysicsRaycastTest : public ::testing::Test {
 protected:
-    PhysicsRaycastTest() {
-        Time::Reset();
-        scene = std::make_unique<Scene>();
-    }
+    PhysicsRaycastTest() { scene = std::make_unique<Scene>(); }
     BoxCollider* Box(Vector3 position, Vector3 size, bool trigger = false, Transform* parent = nullptr) {
         GameObject* go = scene->CreateGameObject("Box", parent);
         go->transform().SetLocalPosition(position);
@@ -39,6 +37,7 @@ protected:
     BoxCollider* Floor() { return Box({0, -0.5f, 0}, {4, 1, 4}); }
 
     std::unique_ptr<Scene> scene;
+    testsupport::TestServices services;
 };
 
 struct DownRayCase {

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -69,10 +70,7 @@ Collider& ColliderOf(GameObject* go) { return *go->GetComponent<Collider>(); }
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
-    PhysicsWorldTest() {
-        Time::Reset();
-        scene = std::make_unique<Scene>();
-    }
+    PhysicsWorldTest() { scene = std::make_unique<Scene>(); }
 
     GameObject* Box(const std::string& name, Vector3 position, Vector3 size, bool trigger,
                     Transform* parent = nullptr) {
@@ -107,6 +105,7 @@ protected:
 
     std::unique_ptr<Scene> scene;
     std::vector<Note> log;
+    testsupport::TestServices services;
 };
 
 // ---- trigger volumes ----------------------------------------------------------------------------------

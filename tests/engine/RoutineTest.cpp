@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -49,7 +50,7 @@ public:
 };
 
 struct RoutineTest : ::testing::Test {
-    void SetUp() override { Time::Reset(); }
+    testsupport::TestServices services;
 };
 
 TEST_F(RoutineTest, RunsAtOnceToItsFirstWait) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TestServices.h"
 
 using namespace engine;
 
@@ -27,12 +28,10 @@ public:
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        g_log = &log;
-    }
+    void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
     std::vector<std::string> log;
+    testsupport::TestServices services;
 };
 
 TEST_F(SceneTest, CreationHookRunsAtOnceAndStartWaitsForTheFrame) {

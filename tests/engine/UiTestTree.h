@@ -12,6 +12,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/UiRect.h"
+#include "tests/support/TestServices.h"
 
 namespace uitest {
 
@@ -28,7 +29,6 @@ public:
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::Canvas::SetScreenSize(720, 1280);
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
@@ -36,10 +36,7 @@ protected:
         canvasObject = scene.CreateGameObject("Canvas");
         canvas = canvasObject->AddComponent<engine::Canvas>();
     }
-    void TearDown() override {
-        engine::Log::SetSink(nullptr);
-        engine::Canvas::SetScreenSize(720, 1280);
-    }
+    void TearDown() override { engine::Canvas::SetScreenSize(720, 1280); }
 
     // A fixed-size element at an anchor point of its parent, pivot at its centre.
     engine::GameObject* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
@@ -64,6 +61,7 @@ protected:
     engine::Canvas* canvas = nullptr;
     std::vector<std::string> log;
     std::vector<std::string> warnings;
+    testsupport::TestServices services;
 };
 
 } // namespace uitest

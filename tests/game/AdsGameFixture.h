@@ -28,6 +28,7 @@
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 #include "tests/engine/HttpTestServer.h"
+#include "tests/support/TestServices.h"
 
 namespace adstest {
 
@@ -48,13 +49,6 @@ protected:
     static constexpr float kFrame = 0.02f;
 
     void SetUp() override {
-        engine::Time::Reset();
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-        Quorvane::PlayerProfile::Profile::SetAdControllerFactory({});
-        Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-        Quorvane::GameCore::InternetGameConection::SetAddressOverride(std::nullopt);
-        engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
         analytics = recording.get();
         engine::AnalyticsService::Install(std::move(recording));
@@ -78,19 +72,8 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-        Quorvane::PlayerProfile::Profile::SetAdControllerFactory({});
-        Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-        Quorvane::GameCore::InternetGameConection::SetAddressOverride(std::nullopt);
-        engine::AdNetwork::SetNotificationObserver({});
-        engine::AdNetwork::Install(nullptr);
-        engine::AnalyticsService::SetEventObserver({});
-        engine::AnalyticsService::Install(nullptr);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        engine::PlayerPrefs::Install(nullptr);
-        engine::Log::SetSink(nullptr);
+        testsupport::TestServices::ResetGame();
         engine::HttpClient::Default().WaitUntilIdle(std::chrono::seconds(10));
-        engine::Time::Reset();
     }
 
     engine::ScriptedAdNetwork& InstallScripted() {
@@ -192,6 +175,7 @@ protected:
     std::vector<Happening> happened;
     std::vector<std::string> logs;
     bool waitForHttp = true;
+    testsupport::TestServices services;
 };
 
 using Strings = std::vector<std::string>;

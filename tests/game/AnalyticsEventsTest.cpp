@@ -13,6 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/profile/GameAnalytics.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using Quorvane::Analytics::GameAnalytics;
@@ -22,16 +23,7 @@ namespace {
 
 class AnalyticsEventsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
-        InstallRecording();
-    }
-    void TearDown() override {
-        GameAnalytics::ResetInstanceForTests();
-        engine::AnalyticsService::SetEventObserver({});
-        engine::AnalyticsService::Install(nullptr);
-        PlayerPrefs::Install(nullptr);
-    }
+    void SetUp() override { InstallRecording(); }
     void InstallRecording() {
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
         service = recording.get();
@@ -47,6 +39,7 @@ protected:
     using Names = std::vector<std::string>;
 
     engine::RecordingAnalyticsService* service = nullptr;
+    testsupport::TestServices services;
 };
 
 TEST_F(AnalyticsEventsTest, BucketRows) {

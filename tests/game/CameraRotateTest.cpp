@@ -18,6 +18,7 @@
 #include "game/scenery/CloudGenerator.h"
 #include "game/scenery/SceneryRegistration.h"
 #include "game/scenery/Showcase.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane::GameCore;
 using engine::PointerEvent;
@@ -32,7 +33,6 @@ constexpr float Dt = 1.0f / 60;
 class CameraRotateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::GameObject* go = scene.CreateGameObject("Camera");
         go->transform().SetPosition({-6, 2, -8});
         camera = go->AddComponent<engine::Camera>();
@@ -82,6 +82,7 @@ protected:
 
 private:
     float _x = 400;
+    testsupport::TestServices services;
 };
 
 void ExpectLooksAt(const engine::Transform& view, Vector3 target) {
@@ -207,8 +208,6 @@ TEST_F(CameraRotateTest, WithNoCameraObjectSetItTurnsItsOwnObject) {
 class ShowcaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::InitState(3);
         engine::RegisterEngineComponents(registry);
         engine::RegisterRenderComponents(registry);
         RegisterSceneryTypes(registry);
@@ -225,6 +224,7 @@ protected:
     engine::ComponentRegistry registry;
     std::filesystem::path previousRoot;
     engine::Scene scene;
+    testsupport::TestServices services{3};
 };
 
 TEST_F(ShowcaseTest, TheShowcaseDressesTheStandWithTheChosenCharacterAndSwingsItsCamera) {

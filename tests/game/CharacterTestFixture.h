@@ -36,6 +36,7 @@
 #include "game/profile/Profile.h"
 
 #include "tests/support/ContentFolder.h"
+#include "tests/support/TestServices.h"
 
 namespace chartest {
 
@@ -57,10 +58,6 @@ protected:
     void SetUp() override {
         posts.clear();
         logLines.clear();
-        engine::Time::Reset();
-        engine::Random::InitState(20240611);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
         Quorvane::GameCore::BootFactories::Current() = Quorvane::GameCore::BootFactories::Game();
         engine::RegisterEngineComponents(registry);
         engine::RegisterRenderComponents(registry);
@@ -71,7 +68,6 @@ protected:
 
         OpenContentFolder(registry, "quorvane-char");
 
-        engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
         analytics = recording.get();
         engine::AnalyticsService::Install(std::move(recording));
@@ -88,17 +84,11 @@ protected:
     }
 
     void TearDown() override {
-        Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-        Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
+        // The kept objects hold parts of the scene: they go first.
+        testsupport::TestServices::ResetGame();
         Quorvane::GameCore::BootFactories::Current() = Quorvane::GameCore::BootFactories::Game();
         scene.reset();
-        engine::Log::SetSink({});
-        engine::AnalyticsService::Install(nullptr);
-        engine::PlayerPrefs::Install(nullptr);
         CloseContentFolder();
-        engine::Time::Reset();
     }
 
     void WriteSpeed(const std::string& name, float speed) const {
@@ -185,6 +175,7 @@ protected:
     engine::RecordingAnalyticsService* analytics = nullptr;
     std::vector<Posted> posts;
     std::vector<std::string> logLines;
+    testsupport::TestServices services{20240611};
 };
 
 } // namespace chartest

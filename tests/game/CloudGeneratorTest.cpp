@@ -25,6 +25,7 @@
 #include "game/scenery/CloudHashRegistor.h"
 #include "game/scenery/SceneryRegistration.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::GameCore;
@@ -38,8 +39,6 @@ constexpr float Step = 0.02f;  // one physics step per frame
 class CloudGeneratorTest : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::InitState(77);
         engine::RegisterEngineComponents(registry);
         engine::RegisterRenderComponents(registry);
         RegisterSceneryTypes(registry);
@@ -78,6 +77,7 @@ protected:
     CloudGeneratorData data;
     const engine::Template* puffA = nullptr;
     const engine::Template* puffB = nullptr;
+    testsupport::TestServices services{77};
 };
 
 TEST_F(CloudGeneratorTest, TheFirstCloudComesOneIntervalAfterTheStartAndEveryCloudIsPlacedOnTheSpawnLine) {

@@ -20,6 +20,7 @@
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/core/links/CharacterCostLink.h"
 #include "game/core/links/SpawnPointLink.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -85,9 +86,6 @@ class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_journal = &journal;
-        engine::Time::Reset();
-        EventBus::ResetForTests();
-        ProcessLifetime::ReleaseForTests();
         BootFactories& boot = BootFactories::Current();
         boot.levelHandler = [] {
             Note("levelHandler");
@@ -107,8 +105,8 @@ protected:
     void TearDown() override {
         scene.reset();
         BootFactories::Current() = BootFactories::Game();
-        ProcessLifetime::ReleaseForTests();
-        EventBus::ResetForTests();
+        // The kept fakes write to the journal as they go.
+        testsupport::TestServices::ResetGame();
         g_journal = nullptr;
     }
 
@@ -125,6 +123,7 @@ protected:
     Journal journal;
     std::unique_ptr<engine::Scene> scene;
     FakeRegistry* registry = nullptr;
+    testsupport::TestServices services;
 };
 
 TEST_F(BootTest, InstanceCreatesOneObjectNamedAfterTheTypeAndReturnsItAfterwards) {

@@ -13,6 +13,7 @@
 #include "game/core/EventBusHelpers.h"
 #include "game/core/FullTypeName.h"
 #include "game/core/events/EventCatalogue.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -28,13 +29,12 @@ struct TraceLine {
 class EventBusTraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventBus::ResetForTests();
         EventBus::Instance().SetPostObserver(
             [this](const IEventHolder& holder) { lines.push_back({std::string(holder.TypeName()), holder.FieldsJson()}); });
     }
-    void TearDown() override { EventBus::ResetForTests(); }
 
     std::vector<TraceLine> lines;
+    testsupport::TestServices services;
 };
 
 class FakeCharacter : public engine::Object, public GameCharacter::ICharacter {

@@ -13,6 +13,7 @@
 #include "game/core/EventListener.h"
 #include "game/core/events/CoinEventData.h"
 #include "game/core/events/TapEventData.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane::EventBusSystem;
 
@@ -55,8 +56,6 @@ std::shared_ptr<IEventListener> CoinListener(Recorder& r, bool removable = true)
 
 class EventBusTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventBus::ResetForTests(); }
-    void TearDown() override { EventBus::ResetForTests(); }
 
     static EventBus& Bus() { return EventBus::Instance(); }
     static std::size_t CoinListeners() {
@@ -65,6 +64,7 @@ protected:
     }
 
     Journal journal;
+    testsupport::TestServices services;
 };
 
 TEST_F(EventBusTest, DeliversInSubscriptionOrderToTheExactTypeOnly) {
@@ -123,7 +123,7 @@ TEST_F(EventBusTest, SubscribingTheSameListenerTwiceKeepsOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EventBus::ResetForTests();
+        testsupport::TestServices fresh(std::nullopt);
         journal.clear();
         Recorder a("a", journal), b("b", journal);
         Bus().RegisterListenerEvent(typeid(CoinEventData), CoinListener(a));
@@ -327,11 +327,12 @@ TEST_F(EventBusTest, InstanceIsCreatedOnceAndOperationsAreBoundToIt) {
 
 TEST_F(EventBusTest, ListsFoundEarlierNeverOutliveTheirBus) {
     Recorder a("a", journal), b("b", journal);
-    Post(CoinEventData(0));  // nothing subscribed yet: must not be remembered as "nobody"
-    Subscribe<CoinEventData>(&a, &Recorder::OnCoin);
-    Post(CoinEventData(1));
-
-    EventBus::ResetForTests();
+    {
+        testsupport::TestServices first(std::nullopt);
+        Post(CoinEventData(0));  // nothing subscribed yet: must not be remembered as "nobody"
+        Subscribe<CoinEventData>(&a, &Recorder::OnCoin);
+        Post(CoinEventData(1));
+    }  // its bus goes with it
     Post(CoinEventData(2));
     Subscribe<CoinEventData>(&b, &Recorder::OnCoin);
     Post(CoinEventData(3));

@@ -18,6 +18,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "game/fx/FeedbackDirector.h"
 #include "game/ui/Coins.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -43,13 +44,10 @@ public:
 class FeedbackDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventBus::ResetForTests();
-        engine::Time::Reset();
         engine::GameObject* label = scene.CreateGameObject("Coins");
         text = label->AddComponent<engine::Text>();
         label->AddComponent<UI::Coins>();
     }
-    void TearDown() override { EventBus::ResetForTests(); }
     template <class T>
     void See(T record) {
         EventHolder<T> holder(std::move(record));
@@ -76,6 +74,7 @@ protected:
     engine::Scene scene;
     engine::Text* text = nullptr;
     FX::FeedbackDirector director{scene};
+    testsupport::TestServices services;
 };
 
 TEST_F(FeedbackDirectorTest, NewBestShowsOnceARunWhenTheScoreFirstPassesTheBestBefore) {

@@ -18,6 +18,7 @@
 #include "game/hazards/HitTrigger.h"
 #include "game/level/LevelHandler.h"
 #include "tests/game/LevelTestFixture.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -75,7 +76,7 @@ TEST_F(LevelHandlerTest, ACoinOrBoxPlaceFollowsItsDrawAndStopsTheModulesAfterAFa
         WritePattern("Rule", c.slots, c.chance);
         WriteLevelInfo("StartPattern", R"(["Rule"])", 2.0f);
         engine::ResourcesStore::Clear();
-        EventBus::ResetForTests();
+        testsupport::TestServices fresh(std::nullopt);
         LevelHandler handler;
         Start();
         // Seven storeys of the pattern: a bonus carried from one storey to the next would show a coin.

@@ -25,6 +25,7 @@
 #include "game/level/LevelRegistration.h"
 
 #include "tests/support/ContentFolder.h"
+#include "tests/support/TestServices.h"
 
 namespace leveltest {
 
@@ -62,9 +63,6 @@ protected:
     static constexpr float Step = 0.02f;
 
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::InitState(1234);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
         Journal().clear();
         engine::RegisterEngineComponents(registry);
         engine::RegisterRenderComponents(registry);
@@ -79,11 +77,7 @@ protected:
         // Kept, not printed: a few cases look at what was logged.
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
     }
-    void TearDown() override {
-        engine::Log::SetSink(nullptr);
-        CloseContentFolder();
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-    }
+    void TearDown() override { CloseContentFolder(); }
 
     void Remove(const std::filesystem::path& relative) const { std::filesystem::remove(root / relative); }
 
@@ -145,6 +139,7 @@ protected:
 
     engine::ComponentRegistry registry;
     std::vector<std::string> logLines;
+    testsupport::TestServices services{1234};
 };
 
 } // namespace leveltest

@@ -22,6 +22,7 @@
 #include "game/profile/GameSoundProfileModule.h"
 #include "game/profile/PlayerTryProfileModule.h"
 #include "game/profile/ScoreProfileModule.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane::PlayerProfile;
 using engine::PlayerPrefs;
@@ -32,16 +33,12 @@ namespace {
 class ProfileModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         PlayerPrefs::SetWriteObserver([this](std::string_view key, const int* intValue, const std::string*) {
             writes.push_back(fmt::format("{}={}", key, intValue ? std::to_string(*intValue) : "<text>"));
         });
     }
-    void TearDown() override {
-        PlayerPrefs::SetWriteObserver({});
-        PlayerPrefs::Install(nullptr);
-    }
     std::vector<std::string> writes;
+    testsupport::TestServices services;
 };
 
 // A module that records what it can see while its absent-key action runs.

@@ -25,6 +25,7 @@
 #include "game/core/events/StartLevelEventData.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::PlayerProfile;
@@ -86,8 +87,6 @@ void PrintTo(const Posted& posted, std::ostream* os) { *os << posted.type << pos
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EventBus::ResetForTests();
-        PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
         analytics = recording.get();
         engine::AnalyticsService::Install(std::move(recording));
@@ -102,14 +101,6 @@ protected:
         });
     }
 
-    void TearDown() override {
-        Profile::ResetInstanceForTests();
-        GameAnalytics::ResetInstanceForTests();
-        Profile::SetAdControllerFactory({});
-        EventBus::ResetForTests();
-        engine::AnalyticsService::Install(nullptr);
-        PlayerPrefs::Install(nullptr);
-    }
 
     Profile& profile() { return Profile::Instance(); }
 
@@ -135,6 +126,7 @@ protected:
         return found;
     }
 
+    testsupport::TestServices services;
     engine::Scene scene;
     engine::RecordingAnalyticsService* analytics = nullptr;
     FakeSoundHandler* music = nullptr;

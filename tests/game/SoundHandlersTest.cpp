@@ -32,6 +32,7 @@
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::GameCore;
@@ -49,10 +50,7 @@ namespace {
 class SoundHandlersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        EventBus::ResetForTests();
         engine::AudioBackend::Install(&backend);
-        PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         engine::AnalyticsService::Install(std::make_unique<engine::RecordingAnalyticsService>());
 
         music = AddHandler<GameBackgroundMusicHandler>("Music");
@@ -61,14 +59,6 @@ protected:
         playerEffects = AddHandler<PlayerSoundEffectsHandler>("PlayerEffects");
     }
 
-    void TearDown() override {
-        Profile::ResetInstanceForTests();
-        Analytics::GameAnalytics::ResetInstanceForTests();
-        EventBus::ResetForTests();
-        engine::AnalyticsService::Install(nullptr);
-        PlayerPrefs::Install(nullptr);
-        engine::AudioBackend::Install(nullptr);
-    }
 
     template <class T>
     T* AddHandler(const char* name) {
@@ -94,6 +84,7 @@ protected:
     GameBackgroundMusicHandler* music = nullptr;
     GameSoundEffectsHandler* gameEffects = nullptr;
     PlayerSoundEffectsHandler* playerEffects = nullptr;
+    testsupport::TestServices services;
 };
 
 struct ClipCase {
@@ -239,19 +230,15 @@ TEST_F(SoundHandlersTest, AHandlerThatIsDestroyedHearsNoMoreRecords) {
 class SoundHandlersContentTest : public ::testing::Test, protected testsupport::ContentFolder {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        EventBus::ResetForTests();
         engine::RegisterUiComponents(registry);
         RegisterAudioTypes(registry);
         OpenContentFolder(registry, "quorvane-sound");
     }
-    void TearDown() override {
-        CloseContentFolder();
-        EventBus::ResetForTests();
-    }
+    void TearDown() override { CloseContentFolder(); }
 
     engine::ComponentRegistry registry;
     engine::Scene scene;
+    testsupport::TestServices services;
 };
 
 TEST_F(SoundHandlersContentTest, AuthoredHandlersTakeTheirSourcesAndClipLists) {

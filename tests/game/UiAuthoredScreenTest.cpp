@@ -14,6 +14,7 @@
 #include "game/ui/LoadScreen.h"
 #include "game/ui/UiRegistration.h"
 #include "tests/engine/ContentFixture.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 
@@ -27,16 +28,16 @@ protected:
         GameCore::RegisterCoreComponents(registry);
         UI::RegisterUiTypes(registry);
         engine::Canvas::SetScreenSize(720, 1280);
-        EventBusSystem::EventBus::ResetForTests();
         EventBusSystem::EventBus::Instance().SetPostObserver(
             [this](const EventBusSystem::IEventHolder& h) { posts.emplace_back(h.TypeName()); });
     }
     void TearDown() override {
-        EventBusSystem::EventBus::ResetForTests();
+        testsupport::TestServices::ResetGame();
         ContentFixture::TearDown();
     }
     engine::Scene scene;
     std::vector<std::string> posts;
+    testsupport::TestServices services;
 };
 
 // The load screen as a scene file writes it: the start button starts the run, the load screen goes

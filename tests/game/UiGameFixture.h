@@ -15,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/EventBus.h"
 #include "game/core/IEventHolder.h"
+#include "tests/support/TestServices.h"
 
 namespace uigametest {
 
@@ -23,9 +24,7 @@ namespace uigametest {
 class UiGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::Canvas::SetScreenSize(720, 1280);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
         Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver(
             [this](const Quorvane::EventBusSystem::IEventHolder& h) {
                 auto fields = h.FieldsJson();
@@ -36,10 +35,6 @@ protected:
         });
         canvasObject = scene.CreateGameObject("Canvas");
         canvasObject->AddComponent<engine::Canvas>();
-    }
-    void TearDown() override {
-        engine::Log::SetSink(nullptr);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
     }
 
     // An element with an image, pivot at its centre.
@@ -70,6 +65,7 @@ protected:
     engine::GameObject* canvasObject = nullptr;
     std::vector<std::string> posts;
     std::vector<std::string> warnings;
+    testsupport::TestServices services;
 };
 
 inline const std::string kClick = R"(PlayerSoundEffectsEventData {"soundEffects":"Click"})";

@@ -31,6 +31,7 @@
 #include "game/profile/Profile.h"
 #include "game/ui/UiRegistration.h"
 #include "tests/engine/ContentFixture.h"
+#include "tests/support/TestServices.h"
 
 namespace uimenutest {
 
@@ -69,7 +70,6 @@ protected:
         Quorvane::GameCore::RegisterCoreComponents(registry);
         Quorvane::UI::RegisterUiTypes(registry);
         engine::Canvas::SetScreenSize(720, 1280);
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
         Quorvane::EventBusSystem::EventBus::Instance().SetPostObserver(
             [this](const Quorvane::EventBusSystem::IEventHolder& h) {
                 auto fields = h.FieldsJson();
@@ -78,7 +78,6 @@ protected:
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
-        engine::PlayerPrefs::Install(std::make_unique<engine::MemoryKeyValueStore>());
         auto recording = std::make_unique<engine::RecordingAnalyticsService>();
         analytics = recording.get();
         engine::AnalyticsService::Install(std::move(recording));
@@ -96,15 +95,8 @@ protected:
         canvas->AddComponent<engine::Canvas>();
     }
     void TearDown() override {
-        engine::Time::timeScale = 1;
-        Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
-        Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
-        Quorvane::PlayerProfile::Profile::SetAdControllerFactory({});
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
-        engine::UrlOpener::Install(nullptr);
-        engine::AnalyticsService::Install(nullptr);
-        engine::PlayerPrefs::Install(nullptr);
-        engine::Log::SetSink(nullptr);
+        // The profile holds the ad controller of the scene, which goes after it.
+        testsupport::TestServices::ResetGame();
         ContentFixture::TearDown();
     }
 
@@ -145,6 +137,7 @@ protected:
     engine::RecordingUrlOpener* links = nullptr;
     std::vector<std::string> posts;
     std::vector<std::string> warnings;
+    testsupport::TestServices services;
 
 private:
     int _templates = 0;

@@ -30,6 +30,7 @@
 #include "game/level/LevelBoot.h"
 #include "game/level/LevelContentChecker.h"
 #include "game/level/LevelHandler.h"
+#include "tests/support/TestServices.h"
 
 using namespace Quorvane;
 using namespace Quorvane::EventBusSystem;
@@ -41,10 +42,6 @@ namespace {
 class LevelStreamBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::InitState(20261223);
-        EventBus::ResetForTests();
-        ProcessLifetime::ReleaseForTests();
         Session::RegisterAllTypes(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetRegistry(engine::ComponentRegistry::Instance());
         engine::ResourcesStore::SetContentRoot(engine::ResourcesStore::DefaultContentRoot());
@@ -56,8 +53,7 @@ protected:
     void TearDown() override {
         scene.reset();
         BootFactories::Current() = BootFactories::Game();
-        ProcessLifetime::ReleaseForTests();
-        EventBus::ResetForTests();
+        testsupport::TestServices::ResetGame();
         engine::ResourcesStore::Clear();
     }
 
@@ -70,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<engine::Scene> scene;
+    testsupport::TestServices services{20261223};
 };
 
 TEST_F(LevelStreamBootTest, TheShippedContentKeepsEveryRule) {

@@ -31,7 +31,7 @@
 #include "game/level/LevelHandler.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
-#include "tests/support/FreshProcess.h"
+#include "tests/support/TestServices.h"
 
 namespace uiscenario {
 
@@ -51,7 +51,7 @@ protected:
     static constexpr float Dt = 1.0f / 60.0f;
 
     void SetUp() override {
-        ResetProcess();
+        engine::ResourcesStore::Clear();
         static int counter = 0;
         dataDir = std::filesystem::temp_directory_path() /
                   ("quorvane-ui-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -66,12 +66,9 @@ protected:
     void TearDown() override {
         app.reset();
         ResetProcess();
-        Quorvane::GameCore::InternetGameConection::SetAddressOverride(std::nullopt);
-        engine::UrlOpener::Install(nullptr);
-        engine::Log::SetSink(nullptr);
         std::filesystem::remove_all(dataDir);
     }
-    static void ResetProcess() { testsupport::FreshProcess(); }
+    void ResetProcess() { services.Relaunch(); }
 
     // Values in the store before the game first starts, as a returning player would have them.
     void Seed(const std::function<void(engine::SqliteKeyValueStore&)>& fill) {
@@ -166,6 +163,7 @@ protected:
     std::vector<Post> posts;
     std::vector<std::string> warnings;
     engine::RecordingUrlOpener* links = nullptr;
+    testsupport::TestServices services;
 };
 
 } // namespace uiscenario

@@ -12,8 +12,9 @@ namespace testsupport {
 
 // The game's process-wide state as a fresh process has it, so that a test can play one session
 // after another in one process: clocks, the profile and analytics singletons, the one-game-per-
-// process claim, the bus, the store, the analytics service and the loaded content.
-inline void FreshProcess() {
+// process claim, the bus, the store, the analytics service and the loaded content (kept when asked:
+// a fuzzer that boots the game for every input need not read the same files again).
+inline void FreshProcess(bool keepContent = false) {
     engine::Time::Reset();
     Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
     Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
@@ -21,7 +22,7 @@ inline void FreshProcess() {
     Quorvane::EventBusSystem::EventBus::ResetForTests();
     engine::PlayerPrefs::Install(nullptr);
     engine::AnalyticsService::Install(nullptr);
-    engine::ResourcesStore::Clear();
+    if (!keepContent) engine::ResourcesStore::Clear();
 }
 
 } // namespace testsupport
