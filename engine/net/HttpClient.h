@@ -24,7 +24,9 @@ class CurlLibrary;
 class HttpClient {
 public:
     HttpClient();
+#ifndef __EMSCRIPTEN__
     explicit HttpClient(const CurlLibrary& curl);
+#endif
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -45,7 +47,10 @@ private:
     void Run();
     void Finish(Transfer& transfer, int code);
 
+#ifndef __EMSCRIPTEN__
+    // The desktop's libcurl; the browser's client fetches through the page instead.
     const CurlLibrary& _curl;
+#endif
     void* _multi = nullptr;  // CURLM*
     mutable std::mutex _mutex;
     mutable std::condition_variable _idle;
