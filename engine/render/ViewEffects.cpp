@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/scene/GameObject.h"
+
 namespace engine {
 
 float ViewEffects::GhostStrength(float gameTime) const {
@@ -10,6 +12,12 @@ float ViewEffects::GhostStrength(float gameTime) const {
     const float t = gameTime - ghostSince;
     const float flash = t < 0.3f ? 1 - t / 0.3f : 0;
     return std::fmin(1.0f, 0.45f + 0.2f * std::sin(t * 5.0f) + 0.55f * flash);
+}
+
+bool ViewEffects::Hides(const Transform& transform) const {
+    for (std::size_t i = 0; i < hiddenCount; ++i)
+        if (const GameObject* object = hidden[i].Get(); object && transform.IsChildOf(&object->transform())) return true;
+    return false;
 }
 
 void ViewEffects::ClearHit() {

@@ -61,6 +61,13 @@ struct ViewEffects {
     Color ambientTint{1, 1, 1, 1};
     float stars = 0;
 
+    // Objects left out of the picture though the game shows them: the share of the background
+    // clouds that thins out with height (the game still moves and pools them all).
+    static constexpr std::size_t MaxHidden = 48;
+    std::array<ObjectRef<GameObject>, MaxHidden> hidden{};
+    std::size_t hiddenCount = 0;
+    bool Hides(const Transform& transform) const;
+
     // The share of the screen's height a banner takes at the bottom (0: none). The 3D view is drawn
     // above it, so that no part of the play lies under the advertisement.
     float bannerShare = 0;

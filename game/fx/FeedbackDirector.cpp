@@ -22,6 +22,7 @@
 #include "game/character/EnemyCharacter.h"
 #include "game/character/PlayerCharacter.h"
 #include "game/core/EventHolder.h"
+#include "game/scenery/CloudGenerator.h"
 #include "game/core/events/CoinEventData.h"
 #include "game/core/events/HitEventData.h"
 #include "game/core/events/PlayerSoundEffectsEventData.h"
@@ -64,14 +65,15 @@ constexpr double kPaletteBlendSeconds = 1.5;
 struct Palette {
     Color top, bottom, sun, ambient;
     float stars;
+    float cloudThinning;
 };
 constexpr std::array<Palette, 6> kPalettes = {{
-    {{0.337f, 0.612f, 0.925f}, {0.839f, 0.925f, 0.988f}, {1, 1, 1}, {1, 1, 1}, 0},
-    {{0.2f, 0.46f, 0.92f}, {0.66f, 0.86f, 1.0f}, {1, 1, 0.96f}, {1.02f, 1.02f, 1.05f}, 0},
-    {{0.36f, 0.3f, 0.64f}, {1.0f, 0.6f, 0.36f}, {1.0f, 0.7f, 0.48f}, {0.96f, 0.76f, 0.72f}, 0},
-    {{0.14f, 0.12f, 0.36f}, {0.64f, 0.34f, 0.5f}, {0.78f, 0.55f, 0.7f}, {0.72f, 0.6f, 0.82f}, 0.35f},
-    {{0.02f, 0.035f, 0.13f}, {0.1f, 0.13f, 0.32f}, {0.5f, 0.55f, 0.85f}, {0.52f, 0.56f, 0.82f}, 1},
-    {{0.0f, 0.0f, 0.04f}, {0.2f, 0.08f, 0.3f}, {0.62f, 0.5f, 0.9f}, {0.58f, 0.5f, 0.78f}, 1.8f},
+    {{0.337f, 0.612f, 0.925f}, {0.839f, 0.925f, 0.988f}, {1, 1, 1}, {1, 1, 1}, 0, 0},
+    {{0.2f, 0.46f, 0.92f}, {0.66f, 0.86f, 1.0f}, {1, 1, 0.96f}, {1.02f, 1.02f, 1.05f}, 0, 0},
+    {{0.36f, 0.3f, 0.64f}, {1.0f, 0.6f, 0.36f}, {1.0f, 0.7f, 0.48f}, {0.96f, 0.76f, 0.72f}, 0, 0.35f},
+    {{0.14f, 0.12f, 0.36f}, {0.64f, 0.34f, 0.5f}, {0.78f, 0.55f, 0.7f}, {0.72f, 0.6f, 0.82f}, 0.35f, 0.7f},
+    {{0.02f, 0.035f, 0.13f}, {0.1f, 0.13f, 0.32f}, {0.5f, 0.55f, 0.85f}, {0.52f, 0.56f, 0.82f}, 1, 1},
+    {{0.0f, 0.0f, 0.04f}, {0.2f, 0.08f, 0.3f}, {0.62f, 0.5f, 0.9f}, {0.58f, 0.5f, 0.78f}, 1.8f, 1},
 }};
 
 template <class T>
@@ -108,6 +110,24 @@ FeedbackDirector::FeedbackDirector(engine::Scene& scene) : _scene(scene) {
 
 int FeedbackDirector::PaletteOf(int32_t score) {
     return std::clamp(static_cast<int>(score) / PaletteStoreys, 0, static_cast<int>(kPalettes.size()) - 1);
+}
+
+float FeedbackDirector::CloudThinningOf(int palette) {
+    return kPalettes[static_cast<std::size_t>(std::clamp(palette, 0, static_cast<int>(kPalettes.size()) - 1))]
+        .cloudThinning;
+}
+
+bool FeedbackDirector::CloudThinned(int cloudId, float thinning) {
+    if (thinning <= 0) return false;
+    if (thinning >= 1) return true;
+    // Ids come in runs of neighbours; a mix spreads them evenly over the share.
+    uint32_t h = static_cast<uint32_t>(cloudId);
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) / static_cast<float>(1U << 24) < thinning;
 }
 
 GameCharacter::PlayerCharacter* FeedbackDirector::Player() {
@@ -318,7 +338,23 @@ void FeedbackDirector::PrepareView() {
     view.sunTint = Mix(a.sun, b.sun, k);
     view.ambientTint = Mix(a.ambient, b.ambient, k);
     view.stars = a.stars + (b.stars - a.stars) * k;
+    ThinClouds(view, a.cloudThinning + (b.cloudThinning - a.cloudThinning) * k);
     ShiftClimber(view);
+}
+
+void FeedbackDirector::ThinClouds(engine::ViewEffects& view, float thinning) {
+    for (std::size_t i = 0; i < view.hiddenCount; ++i) view.hidden[i].Reset();
+    view.hiddenCount = 0;
+    if (thinning <= 0) return;
+    if (!_clouds) _clouds = _scene.FindObjectOfType<GameCore::CloudGenerator>(true);
+    const GameCore::CloudGenerator* clouds = _clouds.Get();
+    if (!clouds) return;
+    for (int i = 0; i < clouds->CloudsInGame() && view.hiddenCount < view.hidden.size(); ++i) {
+        engine::Rigidbody* body = clouds->CloudInGame(i);
+        if (!body) continue;
+        engine::GameObject& cloud = body->gameObject();
+        if (CloudThinned(cloud.GetInstanceID(), thinning)) view.hidden[view.hiddenCount++] = &cloud;
+    }
 }
 
 void FeedbackDirector::ShiftClimber(engine::ViewEffects& view) {

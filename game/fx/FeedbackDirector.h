@@ -26,6 +26,10 @@ namespace Quorvane::GameCharacter {
 class PlayerCharacter;
 }
 
+namespace Quorvane::GameCore {
+class CloudGenerator;
+}
+
 namespace Quorvane::FX {
 
 // The game's answer to what the player causes, read from the records on the bus as they are
@@ -72,6 +76,11 @@ public:
 
     // The palette band a score lies in: 0 for the first PaletteStoreys storeys, and so on.
     static int PaletteOf(int32_t score);
+    // The share of the background clouds left out of the picture in a palette: none by day, all
+    // at night. Which ones go is a stable choice by each cloud's identity, so a cloud never blinks
+    // while the share holds, and the higher share hides those the lower one hid.
+    static float CloudThinningOf(int palette);
+    static bool CloudThinned(int cloudId, float thinning);
     double HitAt() const { return _hitAt; }
     // From now on the palette of that storey is drawn whatever the score (pictures of the palettes).
     void ShowSkyOf(int32_t storey) { _skyOf = PaletteOf(storey); }
@@ -91,6 +100,7 @@ private:
     void ClearHit();
     void Tapped();
     void ShiftClimber(engine::ViewEffects& view);
+    void ThinClouds(engine::ViewEffects& view, float thinning);
     GameCharacter::PlayerCharacter* Player();
     engine::Camera* Camera();
     // Canvas pixels of a world point; false when it is behind the camera.
@@ -105,6 +115,7 @@ private:
     engine::Scene& _scene;
     engine::ObjectRef<GameCharacter::PlayerCharacter> _player;
     engine::ObjectRef<engine::Camera> _camera;
+    engine::ObjectRef<GameCore::CloudGenerator> _clouds;
 
     std::array<Pop, 8> _pops{};
     std::size_t _nextPop = 0;

@@ -73,14 +73,14 @@ void SceneCollector::Collect(const engine::Scene& scene, int width, int height, 
     const engine::GameObject* shifted = effects.shifted.Get();
     const float drawTime = effects.DrawTime(static_cast<float>(engine::Time::time));
     for (const engine::MeshRenderer* mesh : list.meshes()) {
-        if (!shown(*mesh)) continue;
+        if (!shown(*mesh) || effects.Hides(mesh->transform())) continue;
         engine::Affine world = _poser.MeshToWorld(*mesh);
         if (shifted && mesh->transform().IsChildOf(&shifted->transform())) world.t = world.t + effects.shiftedBy;
         if (mesh->shape == engine::PrimitiveShape::Coin) SpinAndBob(world, drawTime);
         AddMesh(*mesh, world, shadow, meshes);
     }
     for (const engine::SpriteRenderer* sprite : list.sprites())
-        if (shown(*sprite)) _spriteRenderers.push_back(sprite);
+        if (shown(*sprite) && !effects.Hides(sprite->transform())) _spriteRenderers.push_back(sprite);
     for (const engine::ParticleSystem* particles : list.particles())
         if (shown(*particles) && particles->isPlaying()) _particleSystems.push_back(particles);
     for (const engine::Camera* camera : list.cameras())

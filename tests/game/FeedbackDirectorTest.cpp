@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/ICanvas2D.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBus.h"
@@ -149,3 +150,45 @@ TEST_F(FeedbackDirectorTest, ThePurseCountsUpToCoinsWonAndShowsPricesAtOnce) {
 }
 
 } // namespace
+
+// The clouds thin with height: all of them by day, fewer at sunset and dusk, none at night. A cloud
+// hidden at a share stays hidden at every higher one, so climbing never brings one back.
+TEST(FeedbackCloudThinningTest, TheShareOfCloudsDrawnFallsWithThePaletteAndNoneShowAtNight) {
+    struct Case {
+        int32_t storey;
+        float drawnShare;
+    };
+    const Case cases[] = {{3, 1.0f}, {30, 1.0f}, {50, 0.65f}, {75, 0.3f}, {100, 0.0f}, {130, 0.0f}};
+    constexpr int kClouds = 4000;
+    float lowerThinning = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storey);
+        const float thinning = FX::FeedbackDirector::CloudThinningOf(FX::FeedbackDirector::PaletteOf(c.storey));
+        int drawn = 0;
+        for (int id = 1; id <= kClouds; ++id) {
+            const bool thinned = FX::FeedbackDirector::CloudThinned(id, thinning);
+            if (!thinned) ++drawn;
+            if (FX::FeedbackDirector::CloudThinned(id, lowerThinning)) {
+                ASSERT_TRUE(thinned) << "cloud " << id;
+            }
+        }
+        EXPECT_NEAR(static_cast<float>(drawn) / kClouds, c.drawnShare, 0.03f);
+        lowerThinning = thinning;
+    }
+}
+
+TEST(FeedbackCloudThinningTest, AHiddenObjectTakesItsChildrenOutOfThePictureAndNothingElse) {
+    testsupport::TestServices services;
+    engine::Scene scene;
+    engine::GameObject* cloud = scene.CreateGameObject("Cloud");
+    engine::GameObject* puff = scene.CreateGameObject("Puff");
+    puff->transform().SetParent(&cloud->transform());
+    engine::GameObject* other = scene.CreateGameObject("Other");
+    engine::ViewEffects view;
+    view.hidden[view.hiddenCount++] = cloud;
+    EXPECT_TRUE(view.Hides(cloud->transform()));
+    EXPECT_TRUE(view.Hides(puff->transform()));
+    EXPECT_FALSE(view.Hides(other->transform()));
+    view.hidden[0].Reset();
+    EXPECT_FALSE(view.Hides(puff->transform()));
+}
