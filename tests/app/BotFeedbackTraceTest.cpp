@@ -8,29 +8,17 @@
 
 #include "app/bot/BotPlayer.h"
 #include "app/bot/RunRecorder.h"
-#include "engine/render/ICanvas2D.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/fx/FeedbackDirector.h"
 #include "tests/scenario/UiScenarioFixture.h"
+#include "tests/support/NullCanvas.h"
 
 using namespace Quorvane;
 
 namespace {
 
-// Takes whatever is painted and keeps nothing.
-class NullCanvas final : public engine::ICanvas2D {
-public:
-    int width() const override { return 720; }
-    int height() const override { return 1280; }
-    void FillRoundedRect(engine::CanvasRect, float, engine::Color, float) override {}
-    bool DrawImage(std::string_view, engine::CanvasRect, engine::Color) override { return true; }
-    void DrawText(std::string_view, float, float, float, engine::Color, engine::TextAlignment) override {}
-    void DrawTextOutlined(std::string_view, float, float, float, engine::Color, engine::Color, float,
-                          engine::TextAlignment) override {}
-    float MeasureText(std::string_view text, float size) const override { return static_cast<float>(text.size()) * size * 0.6f; }
-    bool SpriteSize(std::string_view, int&, int&) const override { return false; }
-};
+using testsupport::NullCanvas;
 
 // The bot plays until it has died on every kind of hazard, once with the feedback watching and
 // painting every frame and once without: the game's records must not differ by a byte.

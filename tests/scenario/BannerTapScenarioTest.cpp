@@ -8,26 +8,15 @@
 #include "engine/ads/BannerView.h"
 #include "engine/ads/LocalAdNetwork.h"
 #include "engine/input/Input.h"
-#include "engine/render/ICanvas2D.h"
 #include "engine/render/ViewEffects.h"
 #include "tests/scenario/UiScenarioFixture.h"
+#include "tests/support/NullCanvas.h"
 
 using namespace Quorvane;
 
 namespace {
 
-class NullCanvas final : public engine::ICanvas2D {
-public:
-    int width() const override { return 720; }
-    int height() const override { return 1280; }
-    void FillRoundedRect(engine::CanvasRect, float, engine::Color, float) override {}
-    bool DrawImage(std::string_view, engine::CanvasRect, engine::Color) override { return true; }
-    void DrawText(std::string_view, float, float, float, engine::Color, engine::TextAlignment) override {}
-    void DrawTextOutlined(std::string_view, float, float, float, engine::Color, engine::Color, float,
-                          engine::TextAlignment) override {}
-    float MeasureText(std::string_view text, float size) const override { return static_cast<float>(text.size()) * size * 0.6f; }
-    bool SpriteSize(std::string_view, int&, int&) const override { return false; }
-};
+using testsupport::NullCanvas;
 
 // A run with the local network's banner up at the bottom of the screen, loaded as the game's banner
 // placement loads it.

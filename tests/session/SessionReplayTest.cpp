@@ -12,6 +12,7 @@
 #include "game/ads/LocalTimeText.h"
 #include "tests/engine/HttpTestServer.h"
 #include "tests/hostile/HostileProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 using Quorvane::GameCore::LocalTimeText;
 using Lines = std::vector<std::string>;
 
-Lines ReadLines(const fs::path& path) {
-    Lines lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::ReadLines;
 
 void WriteLines(const fs::path& path, const Lines& lines) {
     std::ofstream out(path);

@@ -14,6 +14,7 @@
 #include "session/GameSession.h"
 #include "session/SessionReplay.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -21,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-Lines ReadLines(const fs::path& path) {
-    Lines lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testsupport::ReadLines;
 
 // The trace without the records' fields: two sessions in one process give their objects other
 // identity hashes (the sequence is the process's), and the way a session went is in the rest.
