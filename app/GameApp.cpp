@@ -78,6 +78,7 @@ Session::SessionOptions ToSession(const AppOptions& o) {
     s.timeServers = o.timeServers;
     s.offline = o.offline;
     s.language = o.language.empty() ? engine::StringTable::SystemLanguage() : o.language;
+    s.mouseAndKeys = !o.headless;
     return s;
 }
 

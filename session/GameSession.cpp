@@ -145,15 +145,20 @@ void GameSession::Boot(SessionPlatform platform) {
     _scene->inputStage = [this] { RouteInput(); };
     _scene->drawStage = [this] { Draw(); };
     // Before the scene: its texts are translated as they are read.
-    engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
+    LoadTexts();
     engine::SceneLoader::Load(*_scene);
     _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
+}
+
+void GameSession::LoadTexts() {
+    engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
+    engine::StringTable::UseWords(_options.mouseAndKeys ? engine::StringTable::Words::MouseAndKeys : engine::StringTable::Words::Touch);
 }
 
 void GameSession::BootShowcase(SessionPlatform platform) {
     StartClocks();
     InstallServices(platform, false);
-    engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
+    LoadTexts();
     _scene = std::make_unique<engine::Scene>();
     _scene->drawStage = [this] { Draw(); };
     const int index = engine::PlayerPrefs::GetInt(PlayerProfile::Profile::LastIndexKey, 0);

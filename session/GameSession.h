@@ -118,6 +118,8 @@ public:
 
 private:
     void StartClocks();
+    // Before a scene is read: its texts are translated, in the words for the player's hands, as they are read.
+    void LoadTexts();
     void InstallServices(SessionPlatform& platform, bool game);
     void InstallTrace();
     void RouteInput();

@@ -21,6 +21,8 @@ struct SessionOptions {
     bool offline = false;
     // The language of the texts on screen (content/strings/<language>.json); English when it has none.
     std::string language = "en";
+    // The player has a mouse and a keyboard: the texts that say "tap" on a phone say what to click or press.
+    bool mouseAndKeys = false;
 };
 
 } // namespace Quorvane::Session

@@ -25,6 +25,12 @@ Tables& State() {
     return tables;
 }
 
+// Apart from the tables: a language loaded later keeps the player's hands.
+StringTable::Words& WordsInUse() {
+    static StringTable::Words words = StringTable::Words::Touch;
+    return words;
+}
+
 std::map<std::string, std::string, std::less<>> ReadTable(const std::filesystem::path& path, const std::string& file) {
     const nlohmann::json json = ReadContentJson(path, file);
     if (!json.is_object()) throw ContentError(file, "", "a string table is one object of key -> text");
@@ -100,7 +106,18 @@ void StringTable::Load(const std::filesystem::path& contentRoot, std::string_vie
     State() = std::move(fresh);
 }
 
-void StringTable::Clear() { State() = Tables{}; }
+void StringTable::Clear() {
+    State() = Tables{};
+    WordsInUse() = Words::Touch;
+}
+
+void StringTable::UseWords(Words words) { WordsInUse() = words; }
+
+std::string StringTable::MouseWordsKey(std::string_view english) {
+    std::string key(MouseWordsPrefix);
+    key += english;
+    return key;
+}
 
 std::string_view StringTable::Get(std::string_view key) {
     const std::string_view found = Lookup(key, false);
@@ -108,8 +125,19 @@ std::string_view StringTable::Get(std::string_view key) {
 }
 
 std::string_view StringTable::Translate(std::string_view english) {
+    const bool inEnglish = Loaded().language == "en";
+    // The right language before the right hands: a German player at a desk reads German "tap"
+    // rather than English "click" while the translation is half done.
+    if (WordsInUse() == Words::MouseAndKeys) {
+        const std::string key = MouseWordsKey(english);
+        if (const std::string_view mine = Lookup(key, true); !mine.empty()) return mine;
+        if (inEnglish) return english;
+        if (const std::string_view plain = Lookup(english, true); !plain.empty()) return plain;
+        if (const std::string_view theirs = Lookup(key, false); !theirs.empty()) return theirs;
+        return english;
+    }
     // English texts are keys of the other languages only: en.json need not repeat the scene.
-    if (Loaded().language == "en") return english;
+    if (inEnglish) return english;
     const std::string_view found = Lookup(english, true);
     return found.empty() ? english : found;
 }

@@ -56,6 +56,38 @@ TEST_F(StringTableTest, AuthoredEnglishIsTranslatedByItsOwnText) {
     EXPECT_EQ(StringTable::Translate("Tap anywhere to jump"), "Tap anywhere to jump");
 }
 
+// At a desk an authored text may read otherwise; the player's language comes before the right hands.
+TEST_F(StringTableTest, TheWordsForAMouseAndKeysReplaceATapWhereTheTablesHaveThem) {
+    Write("en.json", R"({"mouse:Tap anywhere to jump": "Click to jump", "mouse:Tap to close": "Click to close"})");
+    Write("de.json", R"({"Tap anywhere to jump": "Tippe irgendwo", "mouse:Tap anywhere to jump": "Klicke",
+                         "Tap to close": "Tippe zum Schließen"})");
+    using Words = StringTable::Words;
+    struct Case {
+        const char* language;
+        Words words;
+        const char* english;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en", Words::Touch, "Tap anywhere to jump", "Tap anywhere to jump"},
+                          Case{"en", Words::MouseAndKeys, "Tap anywhere to jump", "Click to jump"},
+                          Case{"en", Words::MouseAndKeys, "No other words", "No other words"},
+                          Case{"de", Words::Touch, "Tap anywhere to jump", "Tippe irgendwo"},
+                          Case{"de", Words::MouseAndKeys, "Tap anywhere to jump", "Klicke"},
+                          Case{"de", Words::MouseAndKeys, "Tap to close", "Tippe zum Schließen"},
+                          Case{"fr", Words::MouseAndKeys, "Tap to close", "Click to close"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.english);
+        StringTable::UseWords(c.words);
+        StringTable::Load(dir.path(), c.language);
+        EXPECT_EQ(StringTable::Translate(c.english), c.shown);
+    }
+    // Only a text that is missing from German altogether falls back to the English wording.
+    Write("de.json", R"({})");
+    StringTable::Load(dir.path(), "de");
+    EXPECT_EQ(StringTable::Translate("Tap to close"), "Click to close");
+    StringTable::Clear();
+    EXPECT_EQ(StringTable::Translate("Tap anywhere to jump"), "Tap anywhere to jump") << "Clear() goes back to a touch screen's words";
+}
+
 TEST_F(StringTableTest, PlaceholdersAreFilledAndABrokenTranslationShowsTheEnglish) {
     std::string out;
     StringTable::Load(dir.path(), "de");

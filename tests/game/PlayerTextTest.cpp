@@ -26,13 +26,14 @@ TEST(PlayerTextTest, TheCheckerNamesTheTableAndTheKeyOfEachFault) {
     testsupport::TempDir dir{"quorvane-strings-check"};
     std::filesystem::create_directories(dir.path() / "strings");
     std::ofstream(dir.path() / "scene.json") << R"({"children": [{"components": [{"type": "Text", "fields": {"text": "PLAY"}}]}]})";
-    std::ofstream(dir.path() / "strings" / "en.json") << R"({"shop.missing": "{0} more coins"})";
+    std::ofstream(dir.path() / "strings" / "en.json")
+        << R"({"shop.missing": "{0} more coins", "mouse:PLAY": "CLICK PLAY", "mouse:GONE": "Click it"})";
     std::ofstream(dir.path() / "strings" / "de.json")
         << R"({"PLAY": "SPIELEN", "shop.missing": "Noch Münzen", "PLAYY": "x", "shop.mising": "y"})";
     std::ofstream(dir.path() / "strings" / "fr.json") << "{oops";
     std::vector<std::string> found;
     for (const auto& p : StringTableChecker::Check(dir.path())) found.push_back(p.file + " " + p.field);
-    EXPECT_EQ(found, (std::vector<std::string>{"strings/de.json PLAYY", "strings/de.json shop.mising",
+    EXPECT_EQ(found, (std::vector<std::string>{"strings/en.json mouse:GONE", "strings/de.json PLAYY", "strings/de.json shop.mising",
                                                "strings/de.json shop.missing", "strings/fr.json "}));
 
     std::filesystem::remove(dir.path() / "strings" / "en.json");
