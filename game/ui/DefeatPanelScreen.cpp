@@ -58,6 +58,17 @@ void DefeatPanelScreen::SetupCoinsCostButton() {
     }
     if (engine::Button* coins = _playForCoinsButton.Get())
         if (auto* text = coins->gameObject().GetComponentInChildren<engine::Text>(true)) text->SetNumber(_currentCost);
+    TintCoinsButton(false);
+}
+
+void DefeatPanelScreen::TintCoinsButton(bool held) {
+    engine::Button* coins = _playForCoinsButton.Get();
+    auto* image = coins ? coins->GetComponent<engine::Image>() : nullptr;
+    if (!image) return;
+    // A price the purse cannot pay is greyed as well, yet still pressed: the press says why, with
+    // the no-coins popup, where a button that looked ready would seem to ignore the player.
+    const bool canPay = Profile::Instance().CheckCanBuy(_currentCost);
+    TintAuthored(*image, _coinsAuthoredColor, _coinsColorTaken, held || !canPay ? AdsNotReady : AdsReady);
 }
 
 void DefeatPanelScreen::ShowCoinsHeld(bool held) {
@@ -66,8 +77,7 @@ void DefeatPanelScreen::ShowCoinsHeld(bool held) {
     if (!coins) return;
     // Greyed as the ads button is while it cannot be had, yet still pressed: the moment the writes
     // land, a press buys the continue, before a frame has put the price back.
-    if (auto* image = coins->GetComponent<engine::Image>())
-        TintAuthored(*image, _coinsAuthoredColor, _coinsColorTaken, held ? AdsNotReady : AdsReady);
+    TintCoinsButton(held);
     auto* word = coins->gameObject().GetComponentInChildren<engine::Text>(true);
     if (!word) return;
     if (!_coinsSizeTaken) {

@@ -58,6 +58,8 @@ private:
     void SetAdsReason(const char* reason);
     // The coins button's word: the price, or why the continue cannot be bought now.
     void ShowCoinsHeld(bool held);
+    // Grey while the continue cannot be had for coins: saving held back, or too few of them.
+    void TintCoinsButton(bool held);
 
     engine::ObjectRef<engine::Button> _playForCoinsButton;
     engine::ObjectRef<engine::Button> _playForAdsButton;

@@ -227,17 +227,26 @@ TEST_F(UiDefeatPanelTest, WhileSavingIsHeldBackTheContinueForCoinsPostsNothingAn
     EXPECT_EQ(store->FindInt("Coins"), 5);
 }
 
+// Too few coins: the price is greyed, yet the press still answers, with the popup.
 TEST_F(UiDefeatPanelTest, ContinuingWithTooFewCoinsOpensThePopupAndKeepsThePanel) {
     UI::DefeatPanelScreen* panel = MakePanel();
+    const float authored = Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r;
     const int cost = PlayerProfile::CoinsProfileModule::GetRestartCost(0);
     Post(CoinEventData(cost - 1));
     Post(DefeatPanelEventData{});
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored * 0.5f) << "greyed";
 
     posts.clear();
     ASSERT_TRUE(events.ClickObject("PlayForCoinsButton"));
     EXPECT_EQ(posts, (Lines{kClick, "NoCoinPopupEventData"}));
     EXPECT_EQ(Coins(), cost - 1);
     EXPECT_TRUE(panel->IsOpen());
+
+    // One coin more, and the panel opened again: the price is ready to press.
+    Post(CoinEventData(1));
+    Post(DefeatPanelEventData{});
+    Post(DefeatPanelEventData{});
+    EXPECT_EQ(Find("PlayForCoinsButton")->GetComponent<engine::Image>()->color().r, authored);
 }
 
 TEST_F(UiDefeatPanelTest, ReturnOpensTheStartScreenThenClosesThePanel) {
