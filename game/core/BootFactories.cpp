@@ -1,12 +1,12 @@
-#include "game/core/BootFactories.h"
+#include "core/BootFactories.h"
 
 #include "engine/scene/Scene.h"
-#include "game/ads/AdMobController.h"
-#include "game/character/CharacterBoot.h"
-#include "game/level/LevelBoot.h"
-#include "game/profile/GameAnalytics.h"
+#include "ads/AdMobController.h"
+#include "character/CharacterBoot.h"
+#include "level/LevelBoot.h"
+#include "profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
-#include "game/ui/SaveStatusBanner.h"
+#include "ui/SaveStatusBanner.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/hazards/GameFX.h"
+#include "hazards/GameFX.h"
 
 namespace Quorvane::FX {
 

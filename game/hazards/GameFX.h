@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/hazards/IGameFX.h"
+#include "hazards/IGameFX.h"
 
 namespace Quorvane::FX {
 

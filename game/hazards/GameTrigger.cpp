@@ -1,7 +1,7 @@
 #include "game/hazards/GameTrigger.h"
 
 #include "game/character/PlayerCharacter.h"
-#include "game/core/links/VisualLink.h"
+#include "core/links/VisualLink.h"
 #include "game/hazards/ITriggerIgnorObject.h"
 
 namespace Quorvane::GameCore {

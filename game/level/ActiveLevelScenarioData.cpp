@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/level/IActivebleLevelObject.h"
-#include "game/level/LevelCartoon.h"
-#include "game/level/ScratchList.h"
+#include "level/LevelCartoon.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::Data {
 

@@ -1,4 +1,4 @@
-#include "platform/web/ConsoleAnalyticsService.h"
+#include "ConsoleAnalyticsService.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/web/WebAudio.h"
+#include "WebAudio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -1,4 +1,4 @@
-#include "platform/web/WebCanvas.h"
+#include "WebCanvas.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten/html5.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "platform/web/WebPage.h"
+#include "WebPage.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/web/WebGame.h"
+#include "WebGame.h"
 
 #include <emscripten.h>
 
@@ -21,8 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiLayout.h"
-#include "platform/web/ConsoleAnalyticsService.h"
-#include "platform/web/WebPage.h"
+#include "ConsoleAnalyticsService.h"
+#include "WebPage.h"
 #include "session/GameSession.h"
 #include "session/SessionReplay.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/math/Vector3.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/web/WebAudio.h"
-#include "platform/web/WebCanvas.h"
-#include "platform/web/WebOptions.h"
+#include "WebAudio.h"
+#include "WebCanvas.h"
+#include "WebOptions.h"
 #include "session/GameSession.h"
 #include "session/IGameView.h"
 

@@ -15,10 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "platform/web/WebCanvas.h"
-#include "platform/web/WebGame.h"
-#include "platform/web/WebOptions.h"
-#include "platform/web/WebPage.h"
+#include "WebCanvas.h"
+#include "WebGame.h"
+#include "WebOptions.h"
+#include "WebPage.h"
 
 namespace {
 

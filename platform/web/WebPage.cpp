@@ -1,6 +1,6 @@
-#include "platform/web/WebPage.h"
+#include "WebPage.h"
 
-#include "platform/web/WebCanvas.h"
+#include "WebCanvas.h"
 
 extern "C" {
 // library_quorvane.js

@@ -1,4 +1,4 @@
-#include "engine/net/CurlLibrary.h"
+#include "CurlLibrary.h"
 
 #include <dlfcn.h>
 

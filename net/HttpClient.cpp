@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "engine/net/CurlLibrary.h"
+#include "CurlLibrary.h"
 
 namespace engine {
 namespace {

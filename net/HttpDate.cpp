@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/net/CurlLibrary.h"
+#include "CurlLibrary.h"
 
 namespace engine {
 namespace {
