@@ -3,7 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "ads/IAdController.h"
+#include "profile/IAdController.h"
 #include "core/events/CoinRewardAdActivityEventData.h"
 #include "core/events/CreateNewAdPlacementEventData.h"
 #include "core/events/InterstitialAdLoadActivityEventData.h"

@@ -1,6 +1,6 @@
 #include "character/CharacterHashRegistor.h"
 
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 #include "game/core/EventBusHelpers.h"
 #include "core/events/CharacterRegistorEventData.h"
 #include "core/events/WallEventData.h"

@@ -20,7 +20,7 @@
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/core/events/StartLevelEventData.h"
 #include "core/events/TapEventData.h"
-#include "hazards/PlayerJumpFX.h"
+#include "particles/PlayerJumpFX.h"
 #include "profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 

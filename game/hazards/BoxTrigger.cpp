@@ -9,7 +9,7 @@
 #include "core/events/PlayerSoundEffectsEventData.h"
 #include "core/events/WallEventData.h"
 #include "hazards/BoxSettingData.h"
-#include "hazards/IGameFX.h"
+#include "particles/IGameFX.h"
 
 namespace Quorvane::GameCore {
 

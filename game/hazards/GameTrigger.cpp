@@ -2,7 +2,7 @@
 
 #include "game/character/PlayerCharacter.h"
 #include "core/links/VisualLink.h"
-#include "game/hazards/ITriggerIgnorObject.h"
+#include "game/character/ITriggerIgnorObject.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,7 +1,7 @@
 #include "game/level/ActiveLevelScenarioData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 #include "level/LevelCartoon.h"
 #include "level/ScratchList.h"
 

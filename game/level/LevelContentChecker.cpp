@@ -30,7 +30,7 @@
 #include "hazards/LevelForcePortal.h"
 #include "game/hazards/TrapData.h"
 #include "game/level/GameLevelInfoData.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 #include "level/LevelCartoon.h"
 #include "level/LevelCartoonData.h"
 #include "level/LevelDoor.h"

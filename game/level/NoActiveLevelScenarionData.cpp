@@ -1,7 +1,7 @@
 #include "level/NoActiveLevelScenarionData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 #include "level/LevelDoor.h"
 #include "level/ScratchList.h"
 

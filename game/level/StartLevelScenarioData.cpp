@@ -1,7 +1,7 @@
 #include "level/StartLevelScenarioData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 #include "level/LevelDoor.h"
 
 namespace Quorvane::Data {

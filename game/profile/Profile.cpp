@@ -4,8 +4,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "ads/IAdController.h"
-#include "game/ads/IInternetConnection.h"
+#include "profile/IAdController.h"
+#include "game/profile/IInternetConnection.h"
 #include "audio/ISoundSwitch.h"
 #include "game/core/EventBusHelpers.h"
 #include "core/events/FreeCoinEventData.h"

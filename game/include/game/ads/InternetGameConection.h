@@ -10,7 +10,7 @@
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/Component.h"
 #include "game/ads/IClockCheckLink.h"
-#include "game/ads/IInternetConnection.h"
+#include "game/profile/IInternetConnection.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 
 namespace engine {

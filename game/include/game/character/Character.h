@@ -7,7 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "game/character/CharacterSettingData.h"
 #include "game/character/IAnimationHandler.h"
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 
 namespace engine {
 class FieldReader;

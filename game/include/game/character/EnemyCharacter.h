@@ -3,8 +3,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/character/Character.h"
 #include "game/core/Enums.h"
-#include "game/hazards/ITriggerIgnorObject.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/character/ITriggerIgnorObject.h"
+#include "game/core/IActivebleLevelObject.h"
 
 namespace engine {
 class Collider;

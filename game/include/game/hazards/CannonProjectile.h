@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Enums.h"
-#include "game/hazards/ITriggerIgnorObject.h"
+#include "game/character/ITriggerIgnorObject.h"
 
 namespace engine {
 class FieldReader;

@@ -3,7 +3,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Component.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 
 namespace Quorvane::GameCore {
 

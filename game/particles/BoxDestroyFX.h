@@ -1,5 +1,5 @@
 #pragma once
-#include "hazards/GameFX.h"
+#include "particles/GameFX.h"
 
 namespace Quorvane::FX {
 

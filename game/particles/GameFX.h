@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "hazards/IGameFX.h"
+#include "particles/IGameFX.h"
 
 namespace Quorvane::FX {
 
