@@ -8,8 +8,8 @@ set(rules
   "libcurl@curl/@net"
   "SDL@SDL@platform/sdl,bench/window"
   "GL@(GL|GLES[23]?|EGL|KHR)/@platform/gl"
-  "emscripten@(emscripten|GLFW)@platform/web,net/web,engine/os/web")
-set(scanned engine store net game session platform app bench fuzz)
+  "emscripten@(emscripten|GLFW)@web,net/web,engine/os/web")
+set(scanned engine store net game session platform app web bench fuzz)
 
 set(failures)
 set(files)

@@ -3,7 +3,7 @@
 // "Content-Encoding" to a browser that takes them (serve.mjs does; README, "Publishing the web
 // game"). Pictures and sounds are compressed already and get none. Run after every build:
 //
-//   node platform/web/compress.mjs build/web/site
+//   node web/compress.mjs build/web/site
 //
 // A copy that would not be smaller is not written, and a stale one of a file that has changed is
 // removed with it, so a server never hands out an old build's bytes.

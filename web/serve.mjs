@@ -1,6 +1,6 @@
 // A small static file server for the browser build, on the loopback address only.
 //
-//   node platform/web/serve.mjs build/web/site [--port 8080]
+//   node web/serve.mjs build/web/site [--port 8080]
 //
 // Also imported by the browser test. Serves GET and HEAD of files under the root, nothing else:
 // no listings, no paths outside the root. Every answer says to check back before using a cached
