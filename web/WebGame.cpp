@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/ads/AdNetwork.h"
-#include "engine/ads/LocalAdNetwork.h"
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/content/ContentError.h"
@@ -16,11 +14,7 @@
 #include "engine/store/FileKeyValueStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreError.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiEventSystem.h"
-#include "engine/ui/UiLayout.h"
 #include "ConsoleAnalyticsService.h"
 #include "WebPage.h"
 #include "session/GameSession.h"
@@ -124,61 +118,6 @@ void WebGame::Frame() {
     }
     if (_audioInstalled) _audio.Update();
     ++_frames;
-}
-
-bool WebGame::ObjectRect(std::string_view name, bool reachable, float& x, float& y, float& width, float& height) const {
-    if (!_session || !_session->HasScene()) return false;
-    for (engine::GameObject* go : _session->scene().objects()) {
-        if (go->IsDestroyed() || go->name() != name || !go->activeInHierarchy()) continue;
-        engine::UiNode node;
-        if (!engine::UiLayout::Resolve(*go, node) || node.rect.IsEmpty()) continue;
-        if (reachable && !Reachable(*go, node.rect.center())) continue;
-        x = node.rect.x;
-        y = node.rect.y;
-        width = node.rect.width;
-        height = node.rect.height;
-        return true;
-    }
-    return false;
-}
-
-bool WebGame::Reachable(engine::GameObject& go, engine::Vector2 point) const {
-    for (const auto& c : go.components())
-        if (auto* b = dynamic_cast<const engine::Button*>(c.get()); b && !b->interactable()) return false;
-    // What catches a press there must be the object or lie inside it.
-    engine::GameObject* hit = _session->ui().Raycast(point);
-    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == &go) return true;
-    return false;
-}
-
-} // namespace platform
-
-namespace platform {
-
-bool WebGame::AdShowing(bool& closeShown, bool& rewarded, float& x, float& y, float& width, float& height) const {
-    const engine::LocalAdNetwork* ads = engine::AdNetwork::Local();
-    if (!ads || !ads->Overlay().fullScreenShowing) return false;
-    const engine::CanvasRect close = _session->adOverlay().closeRect();
-    closeShown = ads->Overlay().closeShown && close.width > 0;
-    rewarded = ads->Overlay().rewardGranted;
-    x = close.x;
-    y = close.y;
-    width = close.width;
-    height = close.height;
-    return true;
-}
-
-bool WebGame::ObjectText(std::string_view name, std::string& text) const {
-    if (!_session || !_session->HasScene()) return false;
-    for (engine::GameObject* go : _session->scene().objects()) {
-        if (go->IsDestroyed() || go->name() != name || !go->activeInHierarchy()) continue;
-        if (const auto* t = go->GetComponent<engine::Text>()) {
-            text = t->text();
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace platform

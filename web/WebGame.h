@@ -49,19 +49,8 @@ public:
     long long frames() const { return _frames; }
     WebCanvas& canvas() { return _canvas; }
     const WebAudio& audio() const { return _audio; }
-    // Where the first shown user-interface object of that name is, in canvas pixels. With
-    // `reachable`, only one that a press at its centre would reach now: nothing covers it and, if it
-    // is a button, it is interactable.
-    bool ObjectRect(std::string_view name, bool reachable, float& x, float& y, float& width, float& height) const;
-    // The full-screen advertisement, if one shows: whether its close control is up and where (canvas
-    // pixels), and whether it has paid its reward.
-    bool AdShowing(bool& closeShown, bool& rewarded, float& x, float& y, float& width, float& height) const;
-    // The text of the first shown object of that name that has a Text component.
-    bool ObjectText(std::string_view name, std::string& text) const;
 
 private:
-    bool Reachable(engine::GameObject& go, engine::Vector2 point) const;
-
     WebCanvas _canvas;
     GlRenderer _renderer;
     WebAudio _audio;

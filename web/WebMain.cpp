@@ -19,6 +19,7 @@
 #include "WebGame.h"
 #include "WebOptions.h"
 #include "WebPage.h"
+#include "session/SessionProbe.h"
 
 namespace {
 
@@ -98,16 +99,22 @@ EMSCRIPTEN_KEEPALIVE double QuorvaneWebFrames() { return g_game ? static_cast<do
 EMSCRIPTEN_KEEPALIVE const char* QuorvaneWebObjectText(const char* name) {
     static std::string text;
     text.clear();
-    if (g_game && name) g_game->ObjectText(name, text);
+    if (g_game && name)
+        if (auto shown = Quorvane::Session::SessionProbe(g_game->session()).ObjectText(name)) text = *shown;
     return text.c_str();
 }
 
 // 0 when no full-screen advertisement shows; otherwise 1, plus 2 when its close control is up (its
 // rectangle, in canvas pixels, in `rect`) and 4 once it has paid its reward.
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebAd(float* rect) {
-    bool closeShown = false, rewarded = false;
-    if (!g_game || !rect || !g_game->AdShowing(closeShown, rewarded, rect[0], rect[1], rect[2], rect[3])) return 0;
-    return 1 | (closeShown ? 2 : 0) | (rewarded ? 4 : 0);
+    if (!g_game || !rect) return 0;
+    const auto ad = Quorvane::Session::SessionProbe(g_game->session()).Advertisement();
+    if (!ad) return 0;
+    rect[0] = ad->close.x;
+    rect[1] = ad->close.y;
+    rect[2] = ad->close.width;
+    rect[3] = ad->close.height;
+    return 1 | (ad->closeShown ? 2 : 0) | (ad->rewarded ? 4 : 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebSoundsPlaying() { return g_game ? g_game->audio().PlayingCount() : 0; }
@@ -116,7 +123,13 @@ EMSCRIPTEN_KEEPALIVE double QuorvaneWebClicks() { return g_canvas ? static_cast<
 
 EMSCRIPTEN_KEEPALIVE int QuorvaneWebObjectRect(const char* name, int reachable, float* rect) {
     if (!g_game || !name || !rect) return 0;
-    return g_game->ObjectRect(name, reachable != 0, rect[0], rect[1], rect[2], rect[3]) ? 1 : 0;
+    const auto found = Quorvane::Session::SessionProbe(g_game->session()).ObjectRect(name, reachable != 0);
+    if (!found) return 0;
+    rect[0] = found->x;
+    rect[1] = found->y;
+    rect[2] = found->width;
+    rect[3] = found->height;
+    return 1;
 }
 
 } // extern "C"
