@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "GameApp.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/AppOptions.h"
+#include "AppOptions.h"
 #include "session/GameSession.h"
 
 namespace Quorvane::App {

@@ -1,4 +1,4 @@
-#include "app/OptionChecks.h"
+#include "OptionChecks.h"
 
 #include <sys/stat.h>
 

@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AppOptions.h"
-#include "app/GameApp.h"
-#include "app/OptionChecks.h"
-#include "app/bot/BotSession.h"
+#include "AppOptions.h"
+#include "GameApp.h"
+#include "OptionChecks.h"
+#include "bot/BotSession.h"
 
 int main(int argc, char** argv) {
     Quorvane::App::AppOptions options;

@@ -7,3 +7,11 @@ function(quorvane_glob out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# The same, less the browser backends: a folder that has one keeps it in web/, compiled in its place
+# by the browser build.
+function(quorvane_platform_sources out)
+  quorvane_glob(found ${ARGN})
+  list(FILTER found EXCLUDE REGEX "/web/[^/]*\\.cpp$")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

@@ -17,12 +17,12 @@ endif()
 # OpenAL over Web Audio, IDBFS, fetch); SQLite and libcurl have no stand-ins, the store and the
 # network modules choose their browser backends instead. Nothing is downloaded: no emscripten ports.
 if(NOT EMSCRIPTEN)
-  message(FATAL_ERROR "QUORVANE_WEB needs the emscripten toolchain: configure with emcmake (see platform/web/CMakeLists.txt)")
+  message(FATAL_ERROR "QUORVANE_WEB needs the emscripten toolchain: configure with emcmake (see web/CMakeLists.txt)")
 endif()
 
 # Everything shares C++ exceptions (content errors are exceptions), fmt without its compiled part,
 # and the shims for what emscripten's libc++ 13 lacks.
-include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 add_compile_definitions(FMT_HEADER_ONLY=1)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -49,7 +49,7 @@ endfunction()
 quorvane_host_library(nlohmann_json::nlohmann_json /usr/include/nlohmann)
 quorvane_host_library(fmt::fmt /usr/include/fmt)
 quorvane_host_library(CLI11::CLI11 /usr/include/CLI)
-# The browser front end compiles stb's implementation itself (platform/web/StbImplementation.cpp).
+# The browser front end compiles stb's implementation itself (web/StbImplementation.cpp).
 quorvane_host_library(quorvane::stb /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h
                                     /usr/include/stb/stb_truetype.h /usr/include/stb/stb_vorbis.h)
 # No threads in the page: the modules that start one on the desktop have browser backends.

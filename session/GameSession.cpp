@@ -33,8 +33,8 @@
 #include "game/profile/Profile.h"
 #include "game/scenery/Showcase.h"
 #include "session/IGameView.h"
-#include "session/KeyBindings.h"
-#include "session/SessionRecorder.h"
+#include "KeyBindings.h"
+#include "SessionRecorder.h"
 
 namespace Quorvane::Session {
 namespace {

@@ -1,4 +1,4 @@
-#include "session/KeyBindings.h"
+#include "KeyBindings.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "session/ReplayLineReader.h"
+#include "ReplayLineReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "session/SessionRecorder.h"
+#include "SessionRecorder.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -22,7 +22,7 @@
 #include "engine/store/StoreError.h"
 #include "game/ads/IClockCheckLink.h"
 #include "session/GameSession.h"
-#include "session/ReplayLineReader.h"
+#include "ReplayLineReader.h"
 
 namespace Quorvane::Session {
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Paints the web app's maskable icon: platform/web/quorvane-maskable-<size>.png. A launcher cuts a
+"""Paints the web app's maskable icon: web/quorvane-maskable-<size>.png. A launcher cuts a
 maskable icon to its own shape (a circle, a squircle, a drop), so it has no transparent corners: the
 game's icon (tools/paint_icon.py) is drawn at 80% inside the round safe zone, on its own sky blue
 out to the edges.
@@ -35,7 +35,7 @@ def paint(size):
 
 
 def main():
-    out = os.path.join("platform", "web")
+    out = "web"
     for size in SIZES:
         path = os.path.join(out, f"quorvane-maskable-{size}.png")
         write_png(path, size, paint(size))

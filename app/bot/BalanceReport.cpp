@@ -1,4 +1,4 @@
-#include "app/bot/BalanceReport.h"
+#include "bot/BalanceReport.h"
 
 #include <algorithm>
 #include <cmath>

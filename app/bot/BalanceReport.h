@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bot/BalanceData.h"
+#include "bot/BalanceData.h"
 
 namespace Quorvane::App {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/bot/ObstacleKind.h"
+#include "bot/ObstacleKind.h"
 
 namespace Quorvane::App {
 

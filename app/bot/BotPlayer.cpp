@@ -1,10 +1,10 @@
-#include "app/bot/BotPlayer.h"
+#include "bot/BotPlayer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "app/GameApp.h"
+#include "GameApp.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"

@@ -2,9 +2,9 @@
 #include <random>
 #include <string_view>
 
-#include "app/bot/BotSnapshot.h"
-#include "app/bot/JumpPlanner.h"
-#include "app/bot/SceneObserver.h"
+#include "bot/BotSnapshot.h"
+#include "bot/JumpPlanner.h"
+#include "bot/SceneObserver.h"
 #include "engine/core/Object.h"
 
 namespace engine {

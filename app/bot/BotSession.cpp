@@ -1,4 +1,4 @@
-#include "app/bot/BotSession.h"
+#include "bot/BotSession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "app/GameApp.h"
-#include "app/bot/BalanceReport.h"
-#include "app/bot/BotPlayer.h"
-#include "app/bot/RunRecorder.h"
+#include "GameApp.h"
+#include "bot/BalanceReport.h"
+#include "bot/BotPlayer.h"
+#include "bot/RunRecorder.h"
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"

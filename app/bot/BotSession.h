@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
-#include "app/bot/SessionCounts.h"
+#include "AppOptions.h"
+#include "bot/SessionCounts.h"
 
 namespace Quorvane::App {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/bot/BotObstacle.h"
+#include "bot/BotObstacle.h"
 
 namespace Quorvane::App {
 

@@ -1,4 +1,4 @@
-#include "app/bot/JumpPlanner.h"
+#include "bot/JumpPlanner.h"
 
 #include <algorithm>
 #include <cmath>

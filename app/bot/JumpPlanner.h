@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/bot/BotSnapshot.h"
+#include "bot/BotSnapshot.h"
 
 namespace Quorvane::App {
 

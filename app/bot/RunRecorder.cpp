@@ -1,4 +1,4 @@
-#include "app/bot/RunRecorder.h"
+#include "bot/RunRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/bot/SceneObserver.h"
+#include "bot/SceneObserver.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"

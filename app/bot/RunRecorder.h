@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "app/bot/BalanceData.h"
-#include "app/bot/StoreyPatterns.h"
+#include "bot/BalanceData.h"
+#include "bot/StoreyPatterns.h"
 #include "engine/core/Object.h"
 
 namespace Quorvane::EventBusSystem {

@@ -1,4 +1,4 @@
-#include "app/bot/SceneObserver.h"
+#include "bot/SceneObserver.h"
 
 #include <cmath>
 

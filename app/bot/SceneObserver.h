@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bot/BotSnapshot.h"
+#include "bot/BotSnapshot.h"
 #include "engine/core/Object.h"
 
 namespace engine {

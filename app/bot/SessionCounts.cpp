@@ -1,4 +1,4 @@
-#include "app/bot/SessionCounts.h"
+#include "bot/SessionCounts.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/bot/StoreyPatterns.h"
+#include "bot/StoreyPatterns.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ads/ScriptedAdNetwork.h"
+#include "ads/ScriptedAdNetwork.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/analytics/RecordingAnalyticsService.h"
+#include "analytics/RecordingAnalyticsService.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/audio/NullAudioBackend.h"
+#include "audio/NullAudioBackend.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/audio/RecordingAudioBackend.h"
+#include "audio/RecordingAudioBackend.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonDocument.h"
-#include "engine/content/ObjectTreeBuilder.h"
+#include "content/ObjectTreeBuilder.h"
 #include "engine/content/ResourcesStore.h"
 #include "engine/content/Template.h"
 

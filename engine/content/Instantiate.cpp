@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/content/ObjectTreeBuilder.h"
+#include "content/ObjectTreeBuilder.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/content/ObjectTreeBuilder.h"
+#include "content/ObjectTreeBuilder.h"
 
 #include <nlohmann/json.hpp>
 

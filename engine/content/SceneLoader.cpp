@@ -4,7 +4,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonDocument.h"
-#include "engine/content/ObjectTreeBuilder.h"
+#include "content/ObjectTreeBuilder.h"
 #include "engine/content/ResourcesStore.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/os/SystemUrlOpener.h"
+#include "os/SystemUrlOpener.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "engine/os/SystemUrlOpener.h"
+#include "os/SystemUrlOpener.h"
 
 namespace engine {
 namespace {

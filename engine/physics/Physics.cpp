@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

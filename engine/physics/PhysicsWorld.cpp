@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>

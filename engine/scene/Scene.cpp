@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 #include "engine/render/RenderList.h"
 
 namespace engine {

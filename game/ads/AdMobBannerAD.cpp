@@ -1,4 +1,4 @@
-#include "game/ads/AdMobBannerAD.h"
+#include "ads/AdMobBannerAD.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/ads/AdUnits.h"
+#include "ads/AdUnits.h"
 
 namespace Quorvane::GameCore {
 namespace {

@@ -1,16 +1,16 @@
-#include "game/ads/AdMobCoinRewardAD.h"
+#include "ads/AdMobCoinRewardAD.h"
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/ads/AdUnits.h"
-#include "game/ads/AdsFadeScreen.h"
+#include "ads/AdUnits.h"
+#include "ads/AdsFadeScreen.h"
 #include "game/ads/InternetGameConection.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/CoinRewardAdActivityEventData.h"
-#include "game/core/events/CreateNewAdPlacementEventData.h"
-#include "game/profile/GameAnalytics.h"
+#include "core/events/CoinRewardAdActivityEventData.h"
+#include "core/events/CreateNewAdPlacementEventData.h"
+#include "profile/GameAnalytics.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,4 +1,4 @@
-#include "game/ads/AdMobController.h"
+#include "ads/AdMobController.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/ads/AdMobBannerAD.h"
-#include "game/ads/AdMobCoinRewardAD.h"
-#include "game/ads/AdMobInterstitialAd.h"
-#include "game/ads/AdMobRewardAd.h"
+#include "ads/AdMobBannerAD.h"
+#include "ads/AdMobCoinRewardAD.h"
+#include "ads/AdMobInterstitialAd.h"
+#include "ads/AdMobRewardAd.h"
 #include "game/ads/InternetGameConection.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/profile/Profile.h"

@@ -3,14 +3,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "game/ads/IAdController.h"
-#include "game/core/events/CoinRewardAdActivityEventData.h"
-#include "game/core/events/CreateNewAdPlacementEventData.h"
-#include "game/core/events/InterstitialAdLoadActivityEventData.h"
-#include "game/core/events/PLayAdvertismentEventData.h"
-#include "game/core/events/RemoveAllLevelEventData.h"
-#include "game/core/events/RewardAdLoadActivityEventData.h"
-#include "game/core/events/StartGameEventData.h"
+#include "profile/IAdController.h"
+#include "core/events/CoinRewardAdActivityEventData.h"
+#include "core/events/CreateNewAdPlacementEventData.h"
+#include "core/events/InterstitialAdLoadActivityEventData.h"
+#include "core/events/PLayAdvertismentEventData.h"
+#include "core/events/RemoveAllLevelEventData.h"
+#include "core/events/RewardAdLoadActivityEventData.h"
+#include "core/events/StartGameEventData.h"
 
 namespace Quorvane::GameCore {
 

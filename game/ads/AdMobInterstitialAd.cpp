@@ -1,17 +1,17 @@
-#include "game/ads/AdMobInterstitialAd.h"
+#include "ads/AdMobInterstitialAd.h"
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/ads/AdUnits.h"
-#include "game/ads/AdsFadeScreen.h"
+#include "ads/AdUnits.h"
+#include "ads/AdsFadeScreen.h"
 #include "game/ads/InternetGameConection.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CreateNewAdPlacementEventData.h"
-#include "game/core/events/InterstitialAdLoadActivityEventData.h"
+#include "core/events/CreateNewAdPlacementEventData.h"
+#include "core/events/InterstitialAdLoadActivityEventData.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/core/events/StartScreenEventData.h"
-#include "game/profile/GameAnalytics.h"
+#include "profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 
 namespace Quorvane::GameCore {

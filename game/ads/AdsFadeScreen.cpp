@@ -1,4 +1,4 @@
-#include "game/ads/AdsFadeScreen.h"
+#include "ads/AdsFadeScreen.h"
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Time.h"

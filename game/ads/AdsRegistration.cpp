@@ -2,7 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
-#include "game/ads/AdsFadeScreen.h"
+#include "ads/AdsFadeScreen.h"
 #include "game/ads/InternetGameConection.h"
 
 namespace Quorvane::GameCore {

@@ -8,7 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/ads/LocalTimeText.h"
+#include "ads/LocalTimeText.h"
 #include "game/core/EventBusHelpers.h"
 
 namespace Quorvane::GameCore {

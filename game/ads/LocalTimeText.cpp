@@ -1,4 +1,4 @@
-#include "game/ads/LocalTimeText.h"
+#include "ads/LocalTimeText.h"
 
 #include <ctime>
 

@@ -2,9 +2,9 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
-#include "game/audio/GameBackgroundMusicHandler.h"
-#include "game/audio/GameSoundEffectsHandler.h"
-#include "game/audio/PlayerSoundEffectsHandler.h"
+#include "audio/GameBackgroundMusicHandler.h"
+#include "audio/GameSoundEffectsHandler.h"
+#include "audio/PlayerSoundEffectsHandler.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,4 +1,4 @@
-#include "game/audio/BaseSoundHandler.h"
+#include "audio/BaseSoundHandler.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/Component.h"
-#include "game/audio/ISoundSwitch.h"
+#include "audio/ISoundSwitch.h"
 
 namespace engine {
 class FieldReader;

@@ -1,6 +1,6 @@
-#include "game/audio/GameBackgroundMusicHandler.h"
+#include "audio/GameBackgroundMusicHandler.h"
 
-#include "game/audio/SoundClipNames.h"
+#include "audio/SoundClipNames.h"
 
 namespace Quorvane::GameCore {
 

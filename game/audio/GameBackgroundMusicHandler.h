@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/routine/Coroutine.h"
-#include "game/audio/BaseSoundHandler.h"
+#include "audio/BaseSoundHandler.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,6 +1,6 @@
-#include "game/audio/GameSoundEffectsHandler.h"
+#include "audio/GameSoundEffectsHandler.h"
 
-#include "game/audio/SoundClipNames.h"
+#include "audio/SoundClipNames.h"
 
 namespace Quorvane::GameCore {
 

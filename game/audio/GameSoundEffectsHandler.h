@@ -1,6 +1,6 @@
 #pragma once
-#include "game/audio/SoundHandler.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
+#include "audio/SoundHandler.h"
+#include "core/events/GameSoundEffectsEventData.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,6 +1,6 @@
-#include "game/audio/PlayerSoundEffectsHandler.h"
+#include "audio/PlayerSoundEffectsHandler.h"
 
-#include "game/audio/SoundClipNames.h"
+#include "audio/SoundClipNames.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/audio/SoundHandler.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "audio/SoundHandler.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 
 namespace Quorvane::GameCore {
 

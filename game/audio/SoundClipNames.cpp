@@ -1,4 +1,4 @@
-#include "game/audio/SoundClipNames.h"
+#include "audio/SoundClipNames.h"
 
 #include "game/core/Enums.h"
 

@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/audio/BaseSoundHandler.h"
+#include "audio/BaseSoundHandler.h"
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"
 

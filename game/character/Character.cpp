@@ -5,10 +5,10 @@
 #include "engine/content/FieldReader.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "game/character/CharacterAnimationHandler.h"
+#include "character/CharacterAnimationHandler.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CharacterRegistorEventData.h"
-#include "game/core/links/VisualLink.h"
+#include "core/events/CharacterRegistorEventData.h"
+#include "core/links/VisualLink.h"
 
 namespace Quorvane::GameCharacter {
 

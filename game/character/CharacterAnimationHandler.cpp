@@ -1,4 +1,4 @@
-#include "game/character/CharacterAnimationHandler.h"
+#include "character/CharacterAnimationHandler.h"
 
 #include "engine/scene/GameObject.h"
 

@@ -1,9 +1,9 @@
-#include "game/character/CharacterBoot.h"
+#include "character/CharacterBoot.h"
 
 #include <memory>
 
-#include "game/character/CharacterHashRegistor.h"
-#include "game/core/ProcessLifetime.h"
+#include "character/CharacterHashRegistor.h"
+#include "core/ProcessLifetime.h"
 
 namespace Quorvane::GameCharacter {
 

@@ -1,9 +1,9 @@
-#include "game/character/CharacterHashRegistor.h"
+#include "character/CharacterHashRegistor.h"
 
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CharacterRegistorEventData.h"
-#include "game/core/events/WallEventData.h"
+#include "core/events/CharacterRegistorEventData.h"
+#include "core/events/WallEventData.h"
 
 namespace Quorvane::GameCharacter {
 

@@ -4,7 +4,7 @@
 #include "game/character/CharacterSettingData.h"
 #include "game/character/EnemyCharacter.h"
 #include "game/character/PlayerCharacter.h"
-#include "game/character/PlayerSkinItem.h"
+#include "character/PlayerSkinItem.h"
 #include "game/character/PlayerSkinsData.h"
 
 namespace Quorvane::GameCharacter {

@@ -1,4 +1,4 @@
-#include "game/character/PlayerSkinItem.h"
+#include "character/PlayerSkinItem.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/content/FieldReader.h"

@@ -4,7 +4,7 @@
 
 #include "engine/content/FieldReader.h"
 #include "engine/log/Log.h"
-#include "game/character/PlayerSkinItem.h"
+#include "character/PlayerSkinItem.h"
 
 namespace Quorvane::Data {
 

@@ -13,7 +13,7 @@ struct BootFactories {
     std::function<void()> profile;               // reads Profile::Instance()
     std::function<void()> gameAnalytics;         // reads GameAnalytics::Instance()
 
-    // The game's own wiring (BootFactories.cpp).
+    // The game's own wiring (boot/BootFactories.cpp, above every subsystem it wires).
     static BootFactories Game();
     // What boot uses; starts as Game(). Tests put their own in and Game() back.
     static BootFactories& Current();

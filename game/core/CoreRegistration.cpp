@@ -1,12 +1,12 @@
 #include "game/core/CoreRegistration.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/links/CharacterCostLink.h"
-#include "game/core/links/CharacterIconLinks.h"
-#include "game/core/links/FirePointLink.h"
-#include "game/core/links/FloorLink.h"
-#include "game/core/links/SpawnPointLink.h"
-#include "game/core/links/VisualLink.h"
+#include "core/links/CharacterCostLink.h"
+#include "core/links/CharacterIconLinks.h"
+#include "core/links/FirePointLink.h"
+#include "core/links/FloorLink.h"
+#include "core/links/SpawnPointLink.h"
+#include "core/links/VisualLink.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,6 +1,6 @@
 #include "game/core/GameStartHandler.h"
 
-#include "game/core/BootFactories.h"
+#include "core/BootFactories.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,4 +1,4 @@
-#include "game/core/ProcessLifetime.h"
+#include "core/ProcessLifetime.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/hazards/BombLevelShadowTrap.h"
+#include "hazards/BombLevelShadowTrap.h"
 
 #include <algorithm>
 

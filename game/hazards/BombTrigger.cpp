@@ -2,7 +2,7 @@
 
 #include "engine/content/FieldReader.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
+#include "core/events/GameSoundEffectsEventData.h"
 #include "game/core/events/HitEventData.h"
 
 namespace Quorvane::GameCore {

@@ -1,4 +1,4 @@
-#include "game/hazards/BoxSettingData.h"
+#include "hazards/BoxSettingData.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/core/Random.h"

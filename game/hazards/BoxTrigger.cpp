@@ -6,10 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
-#include "game/core/events/WallEventData.h"
-#include "game/hazards/BoxSettingData.h"
-#include "game/hazards/IGameFX.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/WallEventData.h"
+#include "hazards/BoxSettingData.h"
+#include "particles/IGameFX.h"
 
 namespace Quorvane::GameCore {
 

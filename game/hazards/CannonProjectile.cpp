@@ -6,7 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "game/character/PlayerCharacter.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
+#include "core/events/GameSoundEffectsEventData.h"
 #include "game/core/events/HitEventData.h"
 #include "game/hazards/GameTrigger.h"
 

@@ -1,9 +1,9 @@
-#include "game/hazards/CoinChestTrigger.h"
+#include "hazards/CoinChestTrigger.h"
 
 #include "engine/content/FieldReader.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 
 namespace Quorvane::GameCore {
 

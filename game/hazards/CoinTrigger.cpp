@@ -1,8 +1,8 @@
-#include "game/hazards/CoinTrigger.h"
+#include "hazards/CoinTrigger.h"
 
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 
 namespace Quorvane::GameCore {
 

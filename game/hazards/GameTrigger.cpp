@@ -1,8 +1,8 @@
 #include "game/hazards/GameTrigger.h"
 
 #include "game/character/PlayerCharacter.h"
-#include "game/core/links/VisualLink.h"
-#include "game/hazards/ITriggerIgnorObject.h"
+#include "core/links/VisualLink.h"
+#include "game/character/ITriggerIgnorObject.h"
 
 namespace Quorvane::GameCore {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
-#include "game/core/links/FirePointLink.h"
+#include "core/events/GameSoundEffectsEventData.h"
+#include "core/links/FirePointLink.h"
 
 namespace Quorvane::GameCore {
 

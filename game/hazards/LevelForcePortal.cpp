@@ -1,10 +1,10 @@
-#include "game/hazards/LevelForcePortal.h"
+#include "hazards/LevelForcePortal.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/ForcePortalEventData.h"
-#include "game/core/events/GameSoundEffectsEventData.h"
+#include "core/events/ForcePortalEventData.h"
+#include "core/events/GameSoundEffectsEventData.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,7 +1,7 @@
 #include "game/hazards/WallTrigger.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/WallEventData.h"
+#include "core/events/WallEventData.h"
 #include "game/hazards/CannonProjectile.h"
 
 namespace Quorvane::GameCore {

@@ -1,9 +1,9 @@
 #include "game/level/ActiveLevelScenarioData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
-#include "game/level/LevelCartoon.h"
-#include "game/level/ScratchList.h"
+#include "game/core/IActivebleLevelObject.h"
+#include "level/LevelCartoon.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::Data {
 

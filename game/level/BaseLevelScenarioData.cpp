@@ -3,8 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/character/EnemyCharacter.h"
 #include "game/hazards/HitTrigger.h"
-#include "game/level/LevelDoor.h"
-#include "game/level/ScratchList.h"
+#include "level/LevelDoor.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::Data {
 

@@ -7,10 +7,10 @@
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/HitEventData.h"
 #include "game/core/events/MoveLevelEventData.h"
-#include "game/core/events/RemoveLevelEventData.h"
-#include "game/core/links/FloorLink.h"
+#include "core/events/RemoveLevelEventData.h"
+#include "core/links/FloorLink.h"
 #include "game/level/ILevelScenario.h"
-#include "game/level/ScratchList.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::GameCore {
 

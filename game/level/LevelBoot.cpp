@@ -1,10 +1,10 @@
-#include "game/level/LevelBoot.h"
+#include "level/LevelBoot.h"
 
 #include <memory>
 
-#include "game/core/ProcessLifetime.h"
+#include "core/ProcessLifetime.h"
 #include "game/level/LevelContentChecker.h"
-#include "game/level/LevelHandler.h"
+#include "level/LevelHandler.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,4 +1,4 @@
-#include "game/level/LevelCartoon.h"
+#include "level/LevelCartoon.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/core/Random.h"

@@ -2,7 +2,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
 #include "game/level/ActivebleLevelObject.h"
-#include "game/level/LevelCartoonData.h"
+#include "level/LevelCartoonData.h"
 
 namespace engine {
 class FieldReader;

@@ -1,4 +1,4 @@
-#include "game/level/LevelCartoonData.h"
+#include "level/LevelCartoonData.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/core/Random.h"

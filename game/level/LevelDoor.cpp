@@ -1,6 +1,6 @@
-#include "game/level/LevelDoor.h"
+#include "level/LevelDoor.h"
 
-#include "game/core/links/VisualLink.h"
+#include "core/links/VisualLink.h"
 
 namespace Quorvane::GameCore {
 

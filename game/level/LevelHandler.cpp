@@ -1,4 +1,4 @@
-#include "game/level/LevelHandler.h"
+#include "level/LevelHandler.h"
 
 #include <algorithm>
 #include <string>
@@ -9,11 +9,11 @@
 #include "game/character/PlayerCharacter.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/MoveLevelEventData.h"
-#include "game/core/events/RemoveAllLevelEventData.h"
-#include "game/core/events/RemoveLevelEventData.h"
+#include "core/events/RemoveAllLevelEventData.h"
+#include "core/events/RemoveLevelEventData.h"
 #include "game/core/events/RestartEventData.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
-#include "game/core/links/SpawnPointLink.h"
+#include "core/links/SpawnPointLink.h"
 #include "game/level/GameLevelInfoData.h"
 #include "game/level/LevelPatternData.h"
 #include "game/level/Module.h"

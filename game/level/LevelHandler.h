@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "game/level/Level.h"
-#include "game/level/ModulesPool.h"
+#include "level/ModulesPool.h"
 
 namespace Quorvane::EventBusSystem {
 struct StartGameFadeScreenEventData;

@@ -5,12 +5,12 @@
 #include "game/core/Enums.h"
 #include "game/level/ActiveLevelScenarioData.h"
 #include "game/level/GameLevelInfoData.h"
-#include "game/level/LevelCartoon.h"
-#include "game/level/LevelCartoonData.h"
-#include "game/level/LevelDoor.h"
+#include "level/LevelCartoon.h"
+#include "level/LevelCartoonData.h"
+#include "level/LevelDoor.h"
 #include "game/level/LevelPatternData.h"
-#include "game/level/NoActiveLevelScenarionData.h"
-#include "game/level/StartLevelScenarioData.h"
+#include "level/NoActiveLevelScenarionData.h"
+#include "level/StartLevelScenarioData.h"
 
 namespace Quorvane::GameCore {
 

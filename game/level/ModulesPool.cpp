@@ -1,8 +1,8 @@
-#include "game/level/ModulesPool.h"
+#include "level/ModulesPool.h"
 
 #include "engine/content/Instantiate.h"
 #include "game/hazards/GameTrigger.h"
-#include "game/level/ScratchList.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::GameCore {
 

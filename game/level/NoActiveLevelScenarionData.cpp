@@ -1,9 +1,9 @@
-#include "game/level/NoActiveLevelScenarionData.h"
+#include "level/NoActiveLevelScenarionData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
-#include "game/level/LevelDoor.h"
-#include "game/level/ScratchList.h"
+#include "game/core/IActivebleLevelObject.h"
+#include "level/LevelDoor.h"
+#include "level/ScratchList.h"
 
 namespace Quorvane::Data {
 

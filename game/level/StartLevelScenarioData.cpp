@@ -1,8 +1,8 @@
-#include "game/level/StartLevelScenarioData.h"
+#include "level/StartLevelScenarioData.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/level/IActivebleLevelObject.h"
-#include "game/level/LevelDoor.h"
+#include "game/core/IActivebleLevelObject.h"
+#include "level/LevelDoor.h"
 
 namespace Quorvane::Data {
 

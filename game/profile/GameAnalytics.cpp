@@ -1,4 +1,4 @@
-#include "game/profile/GameAnalytics.h"
+#include "profile/GameAnalytics.h"
 
 #include <fmt/format.h>
 

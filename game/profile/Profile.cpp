@@ -4,16 +4,16 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/ads/IAdController.h"
-#include "game/ads/IInternetConnection.h"
-#include "game/audio/ISoundSwitch.h"
+#include "profile/IAdController.h"
+#include "game/profile/IInternetConnection.h"
+#include "audio/ISoundSwitch.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/FreeCoinEventData.h"
-#include "game/core/events/RateUsEventData.h"
-#include "game/core/events/ShowBestScoreUIEventData.h"
-#include "game/core/events/ShowCoinsUIEventData.h"
-#include "game/core/events/ShowScoreUIEventData.h"
-#include "game/profile/GameAnalytics.h"
+#include "core/events/FreeCoinEventData.h"
+#include "core/events/RateUsEventData.h"
+#include "core/events/ShowBestScoreUIEventData.h"
+#include "core/events/ShowCoinsUIEventData.h"
+#include "core/events/ShowScoreUIEventData.h"
+#include "profile/GameAnalytics.h"
 
 namespace Quorvane::PlayerProfile {
 

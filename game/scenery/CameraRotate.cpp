@@ -1,4 +1,4 @@
-#include "game/scenery/CameraRotate.h"
+#include "scenery/CameraRotate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/scenery/CloudGenerator.h"
+#include "scenery/CloudGenerator.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/scene/GameObject.h"

@@ -5,9 +5,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/Component.h"
-#include "game/scenery/CloudGeneratorData.h"
-#include "game/scenery/CloudHashRegistor.h"
-#include "game/scenery/CloudPool.h"
+#include "scenery/CloudGeneratorData.h"
+#include "scenery/CloudHashRegistor.h"
+#include "scenery/CloudPool.h"
 
 namespace engine {
 class FieldReader;

@@ -1,4 +1,4 @@
-#include "game/scenery/CloudGeneratorData.h"
+#include "scenery/CloudGeneratorData.h"
 
 #include <typeindex>
 

@@ -1,4 +1,4 @@
-#include "game/scenery/CloudHashRegistor.h"
+#include "scenery/CloudHashRegistor.h"
 
 #include <algorithm>
 

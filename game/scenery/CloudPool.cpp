@@ -1,4 +1,4 @@
-#include "game/scenery/CloudPool.h"
+#include "scenery/CloudPool.h"
 
 #include "engine/content/Instantiate.h"
 

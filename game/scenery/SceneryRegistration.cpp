@@ -2,9 +2,9 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
-#include "game/scenery/CameraRotate.h"
-#include "game/scenery/CloudGenerator.h"
-#include "game/scenery/CloudGeneratorData.h"
+#include "scenery/CameraRotate.h"
+#include "scenery/CloudGenerator.h"
+#include "scenery/CloudGeneratorData.h"
 
 namespace Quorvane::GameCore {
 

@@ -1,11 +1,11 @@
-#include "game/ui/AnimationButton.h"
+#include "ui/AnimationButton.h"
 
 #include <algorithm>
 
 #include "engine/core/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 
 namespace Quorvane::UI {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/routine/Coroutine.h"
-#include "game/ui/SimpleButton.h"
+#include "ui/SimpleButton.h"
 
 namespace Quorvane::UI {
 

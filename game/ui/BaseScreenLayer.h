@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/links/VisualLink.h"
+#include "core/links/VisualLink.h"
 
 namespace Quorvane::UI {
 

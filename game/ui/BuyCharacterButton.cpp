@@ -1,7 +1,7 @@
-#include "game/ui/BuyCharacterButton.h"
+#include "ui/BuyCharacterButton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/UnlockCharacterEventData.h"
+#include "core/events/UnlockCharacterEventData.h"
 
 namespace Quorvane::UI {
 

@@ -1,8 +1,8 @@
-#include "game/ui/ChangeCharacterButton.h"
+#include "ui/ChangeCharacterButton.h"
 
 #include "engine/content/FieldReader.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/CharacterChangeEventData.h"
+#include "core/events/CharacterChangeEventData.h"
 
 namespace Quorvane::UI {
 

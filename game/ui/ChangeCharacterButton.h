@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/Enums.h"
-#include "game/ui/AnimationButton.h"
+#include "ui/AnimationButton.h"
 
 namespace engine {
 class FieldReader;

@@ -1,4 +1,4 @@
-#include "game/ui/CharacterImageData.h"
+#include "ui/CharacterImageData.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 
 #include "engine/content/AssetRecord.h"
 #include "engine/math/Vector3.h"
-#include "game/ui/CharacterItem.h"
+#include "ui/CharacterItem.h"
 
 namespace engine {
 class FieldReader;

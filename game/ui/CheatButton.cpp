@@ -1,4 +1,4 @@
-#include "game/ui/CheatButton.h"
+#include "ui/CheatButton.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

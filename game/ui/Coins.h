@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/events/ShowCoinsUIEventData.h"
-#include "game/ui/InfoTextUI.h"
+#include "core/events/ShowCoinsUIEventData.h"
+#include "ui/InfoTextUI.h"
 
 namespace Quorvane::UI {
 

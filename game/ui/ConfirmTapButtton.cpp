@@ -1,7 +1,7 @@
-#include "game/ui/ConfirmTapButtton.h"
+#include "ui/ConfirmTapButtton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/NoCoinPopupEventData.h"
+#include "core/events/NoCoinPopupEventData.h"
 
 namespace Quorvane::UI {
 

@@ -1,4 +1,4 @@
-#include "game/ui/DefeatPanelScreen.h"
+#include "ui/DefeatPanelScreen.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/content/StringTable.h"
@@ -8,12 +8,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/NoCoinPopupEventData.h"
-#include "game/core/events/PLayAdvertismentEventData.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/NoCoinPopupEventData.h"
+#include "core/events/PLayAdvertismentEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 #include "game/core/events/RestartEventData.h"
-#include "game/core/events/SettingButtonInteractiveEventData.h"
-#include "game/profile/GameAnalytics.h"
+#include "core/events/SettingButtonInteractiveEventData.h"
+#include "profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
 
 namespace Quorvane::UI {

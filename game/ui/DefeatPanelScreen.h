@@ -4,9 +4,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
-#include "game/core/events/DefeatPanelEventData.h"
-#include "game/core/events/RewardAdEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/DefeatPanelEventData.h"
+#include "core/events/RewardAdEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "game/ui/ForgivingTapsSwitch.h"
+#include "ui/ForgivingTapsSwitch.h"
 
 #include "engine/content/StringTable.h"
 #include "engine/content/FieldReader.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 #include "game/profile/Profile.h"
 
 namespace Quorvane::UI {

@@ -1,4 +1,4 @@
-#include "game/ui/FreeCoinButton.h"
+#include "ui/FreeCoinButton.h"
 
 namespace Quorvane::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/ClickEvent.h"
-#include "game/ui/SimpleButton.h"
+#include "ui/SimpleButton.h"
 
 namespace Quorvane::UI {
 

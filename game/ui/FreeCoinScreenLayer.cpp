@@ -1,4 +1,4 @@
-#include "game/ui/FreeCoinScreenLayer.h"
+#include "ui/FreeCoinScreenLayer.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "engine/scene/Transform.h"
 #include "game/core/EventBusHelpers.h"
 #include "game/core/events/CoinEventData.h"
-#include "game/core/events/PLayAdvertismentEventData.h"
-#include "game/profile/GameAnalytics.h"
-#include "game/ui/FreeCoinButton.h"
+#include "core/events/PLayAdvertismentEventData.h"
+#include "profile/GameAnalytics.h"
+#include "ui/FreeCoinButton.h"
 
 namespace Quorvane::UI {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/ui/ClickEvent.h"
-#include "game/core/events/FreeCoinEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/FreeCoinEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace engine {
 class FieldReader;

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/events/InfoPanelEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/InfoPanelEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace Quorvane::UI {
 

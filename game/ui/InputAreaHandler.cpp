@@ -1,11 +1,11 @@
-#include "game/ui/InputAreaHandler.h"
+#include "ui/InputAreaHandler.h"
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/TapEventData.h"
+#include "core/events/TapEventData.h"
 
 namespace Quorvane::UI {
 

@@ -2,7 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/IPointerDownHandler.h"
-#include "game/core/events/InputAreaActivityEventData.h"
+#include "core/events/InputAreaActivityEventData.h"
 
 namespace engine {
 class Image;

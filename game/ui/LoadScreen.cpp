@@ -1,4 +1,4 @@
-#include "game/ui/LoadScreen.h"
+#include "ui/LoadScreen.h"
 
 namespace Quorvane::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/core/events/StartGameFadeScreenEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace Quorvane::UI {
 

@@ -1,9 +1,9 @@
-#include "game/ui/NoCoinsPanelScreen.h"
+#include "ui/NoCoinsPanelScreen.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/ui/ConfirmTapButtton.h"
+#include "ui/ConfirmTapButtton.h"
 
 namespace Quorvane::UI {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "game/core/events/NoCoinPopupEventData.h"
+#include "core/events/NoCoinPopupEventData.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
-#include "game/ui/PlayButton.h"
+#include "ui/PlayButton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/PLayAdvertismentEventData.h"
+#include "core/events/PLayAdvertismentEventData.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 #include "game/core/events/StartScreenEventData.h"
 #include "game/profile/Profile.h"

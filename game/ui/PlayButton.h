@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/AnimationButton.h"
+#include "ui/AnimationButton.h"
 
 namespace Quorvane::UI {
 

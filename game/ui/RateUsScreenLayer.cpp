@@ -1,10 +1,10 @@
-#include "game/ui/RateUsScreenLayer.h"
+#include "ui/RateUsScreenLayer.h"
 
 #include "engine/content/FieldReader.h"
 #include "engine/os/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/profile/GameAnalytics.h"
+#include "profile/GameAnalytics.h"
 
 namespace Quorvane::UI {
 

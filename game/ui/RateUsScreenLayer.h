@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
-#include "game/core/events/RateUsEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/RateUsEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 #ifndef QUORVANE_PACKAGE_ID
 #error "QUORVANE_PACKAGE_ID (the application's package identifier) is a build setting"

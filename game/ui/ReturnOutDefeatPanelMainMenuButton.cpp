@@ -1,7 +1,7 @@
-#include "game/ui/ReturnOutDefeatPanelMainMenuButton.h"
+#include "ui/ReturnOutDefeatPanelMainMenuButton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/DefeatPanelEventData.h"
+#include "core/events/DefeatPanelEventData.h"
 #include "game/core/events/StartScreenEventData.h"
 #include "game/profile/Profile.h"
 

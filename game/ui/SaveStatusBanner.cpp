@@ -1,4 +1,4 @@
-#include "game/ui/SaveStatusBanner.h"
+#include "ui/SaveStatusBanner.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

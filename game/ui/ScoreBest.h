@@ -1,6 +1,6 @@
 #pragma once
-#include "game/core/events/ShowBestScoreUIEventData.h"
-#include "game/ui/InfoTextUI.h"
+#include "core/events/ShowBestScoreUIEventData.h"
+#include "ui/InfoTextUI.h"
 
 namespace Quorvane::UI {
 

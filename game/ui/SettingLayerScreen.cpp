@@ -1,4 +1,4 @@
-#include "game/ui/SettingLayerScreen.h"
+#include "ui/SettingLayerScreen.h"
 
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
-#include "game/core/events/PlayerStopMoveEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerStopMoveEventData.h"
 #include "game/core/events/StartScreenEventData.h"
 #include "game/profile/Profile.h"
 

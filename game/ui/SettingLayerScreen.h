@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
-#include "game/core/events/SettingButtonInteractiveEventData.h"
-#include "game/core/events/SettingEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/SettingButtonInteractiveEventData.h"
+#include "core/events/SettingEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace engine {
 class Button;

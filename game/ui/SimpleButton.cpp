@@ -1,7 +1,7 @@
-#include "game/ui/SimpleButton.h"
+#include "ui/SimpleButton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
 
 namespace Quorvane::UI {
 

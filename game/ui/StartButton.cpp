@@ -1,7 +1,7 @@
-#include "game/ui/StartButton.h"
+#include "ui/StartButton.h"
 
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/InfoPanelEventData.h"
+#include "core/events/InfoPanelEventData.h"
 #include "game/core/events/StartGameFadeScreenEventData.h"
 
 namespace Quorvane::UI {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/SimpleButton.h"
+#include "ui/SimpleButton.h"
 
 namespace Quorvane::UI {
 

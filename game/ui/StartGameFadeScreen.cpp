@@ -1,4 +1,4 @@
-#include "game/ui/StartGameFadeScreen.h"
+#include "ui/StartGameFadeScreen.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/SettingButtonInteractiveEventData.h"
-#include "game/core/events/StartGameEventData.h"
+#include "core/events/SettingButtonInteractiveEventData.h"
+#include "core/events/StartGameEventData.h"
 
 namespace Quorvane::UI {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/StartScreen.h"
+#include "ui/StartScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,17 +13,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventBusHelpers.h"
-#include "game/core/events/NoCoinPopupEventData.h"
-#include "game/core/events/PlayerSoundEffectsEventData.h"
-#include "game/core/events/RemoveAllLevelEventData.h"
-#include "game/core/links/CharacterCostLink.h"
-#include "game/core/links/CharacterIconLinks.h"
+#include "core/events/NoCoinPopupEventData.h"
+#include "core/events/PlayerSoundEffectsEventData.h"
+#include "core/events/RemoveAllLevelEventData.h"
+#include "core/links/CharacterCostLink.h"
+#include "core/links/CharacterIconLinks.h"
 #include "game/profile/Profile.h"
-#include "game/ui/BuyCharacterButton.h"
-#include "game/ui/ChangeCharacterButton.h"
-#include "game/ui/CharacterImageData.h"
-#include "game/ui/FreeCoinScreenLayer.h"
-#include "game/ui/PlayButton.h"
+#include "ui/BuyCharacterButton.h"
+#include "ui/ChangeCharacterButton.h"
+#include "ui/CharacterImageData.h"
+#include "ui/FreeCoinScreenLayer.h"
+#include "ui/PlayButton.h"
 
 namespace Quorvane::UI {
 

@@ -5,11 +5,11 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Coroutine.h"
-#include "game/core/events/CharacterChangeEventData.h"
-#include "game/core/events/ShowCoinsUIEventData.h"
+#include "core/events/CharacterChangeEventData.h"
+#include "core/events/ShowCoinsUIEventData.h"
 #include "game/core/events/StartScreenEventData.h"
-#include "game/core/events/UnlockCharacterEventData.h"
-#include "game/ui/BaseScreenLayer.h"
+#include "core/events/UnlockCharacterEventData.h"
+#include "ui/BaseScreenLayer.h"
 
 namespace engine {
 class FieldReader;

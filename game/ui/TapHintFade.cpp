@@ -1,4 +1,4 @@
-#include "game/ui/TapHintFade.h"
+#include "ui/TapHintFade.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"

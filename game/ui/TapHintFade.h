@@ -4,7 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/scene/Component.h"
-#include "game/core/events/TapEventData.h"
+#include "core/events/TapEventData.h"
 
 namespace engine {
 class Graphic;

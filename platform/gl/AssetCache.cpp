@@ -1,4 +1,4 @@
-#include "platform/gl/AssetCache.h"
+#include "AssetCache.h"
 
 #include <unistd.h>
 #if !defined(__EMSCRIPTEN__)

@@ -1,9 +1,9 @@
-#include "platform/gl/BuiltinSprites.h"
+#include "BuiltinSprites.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/SpritePainter.h"
+#include "SpritePainter.h"
 
 namespace platform {
 using engine::Color;

@@ -1,9 +1,9 @@
-#include "platform/gl/CharacterArt.h"
+#include "CharacterArt.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gl/SpritePainter.h"
+#include "SpritePainter.h"
 
 namespace platform {
 using engine::Color;

@@ -49,7 +49,7 @@ function(shader_name path out)
 endfunction()
 
 set(source "// Written by platform/gl/EmbedShaders.cmake from platform/gl/shaders: edit those files.\n")
-string(APPEND source "#include \"platform/gl/ShaderSources.h\"\n\nnamespace platform::shaders {\n")
+string(APPEND source "#include \"ShaderSources.h\"\n\nnamespace platform::shaders {\n")
 foreach(path IN LISTS SHADERS)
   shader_text(${path} text)
   shader_name(${path} name)

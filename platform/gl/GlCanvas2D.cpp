@@ -6,7 +6,7 @@
 #include "platform/gl/GlSpriteAtlas.h"
 #include "platform/gl/GlText.h"
 #include "platform/gl/Mat4.h"
-#include "platform/gl/ShaderSources.h"
+#include "ShaderSources.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -4,7 +4,7 @@
 
 #include "engine/render/PrimitiveMesh.h"
 #include "platform/gl/MeshInstance.h"
-#include "platform/gl/VertexLayout.h"
+#include "VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;

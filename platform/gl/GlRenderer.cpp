@@ -10,12 +10,12 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
-#include "platform/gl/AssetCache.h"
+#include "AssetCache.h"
 #include "engine/render/ViewEffects.h"
-#include "platform/gl/BuiltinSprites.h"
-#include "platform/gl/CharacterArt.h"
-#include "platform/gl/ParallelFor.h"
-#include "platform/gl/UiIcons.h"
+#include "BuiltinSprites.h"
+#include "CharacterArt.h"
+#include "ParallelFor.h"
+#include "UiIcons.h"
 
 namespace platform {
 using namespace platform::gl;

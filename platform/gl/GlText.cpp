@@ -8,8 +8,8 @@
 #include <stb_truetype.h>
 
 #include "platform/gl/GlCanvas2D.h"
-#include "platform/gl/ParallelFor.h"
-#include "platform/gl/Utf8.h"
+#include "ParallelFor.h"
+#include "Utf8.h"
 
 namespace platform {
 using namespace platform::gl;

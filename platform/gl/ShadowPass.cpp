@@ -10,9 +10,9 @@
 #include "platform/gl/FrameView.h"
 #include "platform/gl/PassCounter.h"
 #include "platform/gl/RenderStats.h"
-#include "platform/gl/ShaderSources.h"
+#include "ShaderSources.h"
 #include "platform/gl/SunSetup.h"
-#include "platform/gl/VertexLayout.h"
+#include "VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;

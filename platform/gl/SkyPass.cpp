@@ -2,7 +2,7 @@
 
 #include "platform/gl/FrameView.h"
 #include "platform/gl/RenderStats.h"
-#include "platform/gl/ShaderSources.h"
+#include "ShaderSources.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -1,4 +1,4 @@
-#include "platform/gl/SpritePainter.h"
+#include "SpritePainter.h"
 
 #include <algorithm>
 #include <cmath>

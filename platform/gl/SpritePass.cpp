@@ -6,9 +6,9 @@
 
 #include "platform/gl/FrameView.h"
 #include "platform/gl/RenderStats.h"
-#include "platform/gl/ShaderSources.h"
+#include "ShaderSources.h"
 #include "platform/gl/SunSetup.h"
-#include "platform/gl/VertexLayout.h"
+#include "VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -2,10 +2,10 @@
 
 #include "platform/gl/FrameView.h"
 #include "platform/gl/MeshBatch.h"
-#include "platform/gl/ShaderSources.h"
+#include "ShaderSources.h"
 #include "platform/gl/ShadowPass.h"
 #include "platform/gl/SunSetup.h"
-#include "platform/gl/VertexLayout.h"
+#include "VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -1,8 +1,8 @@
-#include "platform/gl/UiIcons.h"
+#include "UiIcons.h"
 
 #include <cmath>
 
-#include "platform/gl/SpritePainter.h"
+#include "SpritePainter.h"
 
 namespace platform {
 using engine::Color;

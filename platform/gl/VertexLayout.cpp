@@ -1,4 +1,4 @@
-#include "platform/gl/VertexLayout.h"
+#include "VertexLayout.h"
 
 namespace platform {
 using namespace platform::gl;

@@ -9,7 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "platform/sdl/WindowFit.h"
+#include "WindowFit.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/WindowFit.h"
+#include "WindowFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/net/CurlLibrary.h"
+#include "net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpDate.h"
 #include "tests/engine/HttpTestServer.h"

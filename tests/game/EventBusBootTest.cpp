@@ -8,7 +8,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 #include "game/core/BootFactories.h"
 #include "game/core/CoreRegistration.h"
 #include "game/core/EventBus.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 #include "game/core/Enums.h"
 #include "game/core/EventBus.h"
 #include "game/core/EventBusHelpers.h"

@@ -21,7 +21,7 @@
 #include "game/core/EventBus.h"
 #include "game/hazards/GameTrigger.h"
 #include "game/hazards/HazardRegistration.h"
-#include "game/level/IActivebleLevelObject.h"
+#include "game/core/IActivebleLevelObject.h"
 #include "game/level/LevelRegistration.h"
 
 #include "tests/support/ContentFolder.h"

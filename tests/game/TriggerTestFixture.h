@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/PlayerCharacter.h"
-#include "game/hazards/ITriggerIgnorObject.h"
+#include "game/character/ITriggerIgnorObject.h"
 #include "tests/game/CharacterTestFixture.h"
 
 namespace chartest {

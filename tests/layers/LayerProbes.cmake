@@ -1,7 +1,10 @@
 # Who may include whom, tried: each probe preprocesses one include line with exactly the include
 # folders a module's own sources compile with, and expects it to build or to fail. A wrong-way
 # include ("fails") that starts to build means a module's include folder has widened; a right-way
-# one ("builds") keeps the probes honest (a broken compiler line would fail every probe).
+# one ("builds") keeps the probes honest (a broken compiler line would fail every probe). A
+# module's private headers (beside its sources, read from its folder) are its own: by their path
+# inside the module, by their repository path or through the module's folder, another module
+# finds none of them.
 #
 #   module | include | builds or fails
 set(QUORVANE_LAYER_PROBES
@@ -28,6 +31,18 @@ set(QUORVANE_LAYER_PROBES
   "quorvane_session|platform/gl/GlRenderer.h|fails"
   "quorvane_session|app/GameApp.h|fails"
   "quorvane_game|session/GameSession.h|fails"
+  "quorvane_game|level/LevelBoot.h|builds"
+  "quorvane_session|level/LevelBoot.h|fails"
+  "quorvane_session|game/level/LevelBoot.h|fails"
+  "quorvane_session|ads/AdMobController.h|fails"
+  "quorvane_app|level/LevelBoot.h|fails"
+  "quorvane_app|game/level/LevelBoot.h|fails"
+  "quorvane_session|KeyBindings.h|builds"
+  "quorvane_app|KeyBindings.h|fails"
+  "quorvane_app|session/KeyBindings.h|fails"
+  "quorvane_game|physics/PhysicsWorld.h|fails"
+  "quorvane_game|engine/physics/PhysicsWorld.h|fails"
+  "quorvane_engine|store/KeyValueStore.h|fails"
   "quorvane_platform_common|platform/common/SoundSynth.h|builds"
   "quorvane_platform_common|game/core/EventBus.h|fails"
   "quorvane_sdl|session/GameSession.h|fails"

@@ -4,12 +4,12 @@
 #
 #   name @ include pattern (after #include < or ") @ folders allowed to include it
 set(rules
-  "SQLite@sqlite3\\.h@engine/store"
-  "libcurl@curl/@engine/net"
+  "SQLite@sqlite3\\.h@store"
+  "libcurl@curl/@net"
   "SDL@SDL@platform/sdl,bench/window"
   "GL@(GL|GLES[23]?|EGL|KHR)/@platform/gl"
-  "emscripten@(emscripten|GLFW)@platform/web,engine/net/web,engine/os/web")
-set(scanned engine game platform app bench fuzz)
+  "emscripten@(emscripten|GLFW)@web,net/web,engine/os/web")
+set(scanned engine store net game session platform app web bench fuzz)
 
 set(failures)
 set(files)

@@ -23,7 +23,7 @@ import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-import { startServer } from '../../platform/web/serve.mjs';
+import { startServer } from '../../web/serve.mjs';
 import { decodePng, describePicture } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));

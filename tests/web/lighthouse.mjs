@@ -1,6 +1,6 @@
 // Lighthouse 12 on the browser build, as a phone on a slow network would load it: its mobile
 // profile with the throttling it simulates (a slow 4G link and a CPU four times slower), against
-// Debian's chromium, the site served by platform/web/serve.mjs (brotli and all). The browser test
+// Debian's chromium, the site served by web/serve.mjs (brotli and all). The browser test
 // holds the results to the goals below; `node tests/web/lighthouse.mjs [--doc]` prints them (and
 // with --doc writes docs/web.md's table).
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import lighthouse from 'lighthouse';
 import puppeteer from 'puppeteer-core';
 
-import { startServer } from '../../platform/web/serve.mjs';
+import { startServer } from '../../web/serve.mjs';
 
 export const GOALS = {
   performance: 90,
@@ -150,7 +150,7 @@ export function writeDoc(file, got) {
     `Lighthouse ${got.lighthouse}, mobile profile with its simulated throttling (a slow 4G link: 150 ms`,
     'round trips, 1.6 Mbit/s; a CPU four times slower), against Debian\'s chromium, headless, drawing',
     'WebGL and compositing with SwiftShader through ANGLE (the machine has no GPU); the site served by',
-    '`platform/web/serve.mjs`, which hands out the build\'s brotli copies.',
+    '`web/serve.mjs`, which hands out the build\'s brotli copies.',
     '',
     '| measure | this build | goal | |',
     '|---|---|---|---|',

@@ -1,6 +1,6 @@
 // engine::SystemUrlOpener for the browser build: the page opens the link in a new tab itself;
 // there is no opener program to start or wait for.
-#include "engine/os/SystemUrlOpener.h"
+#include "os/SystemUrlOpener.h"
 
 #include <emscripten.h>
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/character/ICharacter.h"
+#include "game/core/ICharacter.h"
 
 namespace Quorvane::EventBusSystem {
 

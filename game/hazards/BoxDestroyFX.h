@@ -1,9 +1,0 @@
-#pragma once
-#include "game/hazards/GameFX.h"
-
-namespace Quorvane::FX {
-
-// The splinters of a breaking box.
-class BoxDestroyFX final : public GameFX {};
-
-} // namespace Quorvane::FX
