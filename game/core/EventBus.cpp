@@ -43,7 +43,7 @@ EventBus& EventBus::Instance() {
     return *_instance;
 }
 
-void EventBus::ResetForTests() {
+void EventBus::Drop() {
     delete _instance;
     _instance = nullptr;
 }

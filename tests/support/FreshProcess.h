@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/EventBus.h"
+#include "tests/support/EventBusReset.h"
 #include "game/core/ProcessLifetime.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
@@ -19,7 +20,7 @@ inline void FreshProcess(bool keepContent = false) {
     Quorvane::PlayerProfile::Profile::ResetInstanceForTests();
     Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
     Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
-    Quorvane::EventBusSystem::EventBus::ResetForTests();
+    EventBusReset::ResetForTests();
     engine::PlayerPrefs::Install(nullptr);
     engine::AnalyticsService::Install(nullptr);
     if (!keepContent) engine::ResourcesStore::Clear();

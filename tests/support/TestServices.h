@@ -9,6 +9,7 @@
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/ads/InternetGameConection.h"
 #include "game/core/EventBus.h"
+#include "tests/support/EventBusReset.h"
 #include "game/core/ProcessLifetime.h"
 #include "game/profile/GameAnalytics.h"
 #include "game/profile/Profile.h"
@@ -54,7 +55,7 @@ public:
         Quorvane::PlayerProfile::Profile::SetAdControllerFactory({});
         Quorvane::Analytics::GameAnalytics::ResetInstanceForTests();
         Quorvane::GameCore::ProcessLifetime::ReleaseForTests();
-        Quorvane::EventBusSystem::EventBus::ResetForTests();
+        EventBusReset::ResetForTests();
         Quorvane::GameCore::InternetGameConection::SetAddressOverride(std::nullopt);
         Quorvane::GameCore::InternetGameConection::SetLink(nullptr);
     }

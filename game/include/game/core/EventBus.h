@@ -12,6 +12,10 @@
 #include "game/core/EventHolder.h"
 #include "game/core/IEventListener.h"
 
+namespace testsupport {
+struct EventBusReset;
+}
+
 namespace Quorvane::EventBusSystem {
 
 // The process-wide publish/subscribe hub. A post calls every listener subscribed to the record's exact
@@ -68,10 +72,6 @@ public:
     // Created on first use; lives until the process ends.
     static EventBus& Instance();
 
-    // Tests only: drops the bus, every subscription and the observer, so the next Instance() starts
-    // afresh. Never call it while a post is being delivered.
-    static void ResetForTests();
-
     // Called at the start of every post, also of records nobody subscribed to: the trace hangs here.
     // An empty function removes it.
     void SetPostObserver(std::function<void(const IEventHolder&)> observer);
@@ -82,6 +82,13 @@ public:
     std::size_t SubscriptionCount() const;
 
 private:
+    // Only the tests' fixtures (tests/support) drop the bus, between the sessions they play in one
+    // process: a game that dropped it would leave every subscriber holding a dead hub.
+    friend struct ::testsupport::EventBusReset;
+    // Drops the bus, every subscription and the observer, so the next Instance() starts afresh.
+    // Never while a post is being delivered.
+    static void Drop();
+
     EventBus();
     ~EventBus();
 
