@@ -127,6 +127,13 @@ mergeInto(LibraryManager.library, {
     if (Module['showError']) Module['showError'](message);
   },
 
+  // A span of the boot in the page's performance timeline ("quorvane-boot-NAME"), beside the
+  // browser's own long tasks.
+  quorvane_web_measure: function(name, start, end) {
+    if (typeof performance === 'object' && performance.measure)
+      try { performance.measure('quorvane-boot-' + UTF8ToString(name), {start: start, end: end}); } catch (e) {}
+  },
+
   quorvane_web_first_frame: function() {
     if (typeof performance === 'object' && performance.mark) performance.mark('quorvane-first-frame');
     window.quorvaneFirstFrame = performance.now();
