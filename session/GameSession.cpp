@@ -126,6 +126,12 @@ void GameSession::InstallTrace() {
 }
 
 void GameSession::Boot(SessionPlatform platform) {
+    BeginBoot(std::move(platform));
+    LoadScene();
+    StartGame();
+}
+
+void GameSession::BeginBoot(SessionPlatform platform) {
     StartClocks();
     InstallServices(platform, true);
     InstallTrace();
@@ -146,9 +152,11 @@ void GameSession::Boot(SessionPlatform platform) {
     _scene->drawStage = [this] { Draw(); };
     // Before the scene: its texts are translated as they are read.
     engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
-    engine::SceneLoader::Load(*_scene);
-    _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
 }
+
+void GameSession::LoadScene() { engine::SceneLoader::Load(*_scene); }
+
+void GameSession::StartGame() { _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame); }
 
 void GameSession::BootShowcase(SessionPlatform platform) {
     StartClocks();

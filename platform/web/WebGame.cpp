@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/ads/AdNetwork.h"
@@ -34,8 +35,8 @@ constexpr double kLongestFrame = 0.1;
 // The font's bake is cut into slices of about this long: on a phone's slower CPU each stays a short
 // task, and the page answers between them.
 constexpr std::chrono::milliseconds kLongestSlice{8};
-constexpr const char* kStepNames[] = {"canvas",   "pictures", "icons", "content-pictures", "font", "pack",
-                                      "renderer", "session",  "scene"};
+constexpr const char* kStepNames[] = {"canvas",   "pictures", "icons", "content-pictures", "font", "pack", "renderer", "session",
+                                      "services", "scene",    "start"};
 } // namespace
 
 WebGame::WebGame() = default;
@@ -53,6 +54,7 @@ void WebGame::StartBoot(const WebOptions& options) {
 }
 
 WebGame::BootState WebGame::BootStep(std::string& error) {
+    static_assert(std::size(kStepNames) == static_cast<std::size_t>(Step::Done), "a name for every step");
     if (_step == Step::Done) return _session ? BootState::Booted : BootState::Failed;
     const Step step = _step;
     const double start = emscripten_get_now();
@@ -144,14 +146,16 @@ bool WebGame::RunStep(Step step, bool& done, std::string& error) {
         if (!_options.recordPath.empty()) _session->RecordTo(_options.recordPath);
         return true;
     }
-    case Step::Scene: {
+    case Step::Services: {
         Quorvane::Session::SessionPlatform platform;
         platform.store = engine::FileKeyValueStore::OpenInDirectory(WebPage::ProfileFolder, &WebPage::SaveProfile);
         platform.analytics = std::make_unique<ConsoleAnalyticsService>();
         platform.view = this;
-        _session->Boot(std::move(platform));
+        _session->BeginBoot(std::move(platform));
         return true;
     }
+    case Step::Scene: _session->LoadScene(); return true;
+    case Step::Start: _session->StartGame(); return true;
     case Step::Done: break;
     }
     return true;

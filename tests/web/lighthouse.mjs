@@ -13,6 +13,14 @@ import puppeteer from 'puppeteer-core';
 
 import { startServer } from '../../platform/web/serve.mjs';
 
+// Where a goal is not reached yet, the floor the browser test holds the page to instead: about
+// one and a half times today's first frame, and a score below what the page had before it booted in
+// steps (68 to 73), with room for a busy machine's noise.
+export const FLOORS = {
+  performance: 65,
+  firstFrameMs: 10000,
+};
+
 export const GOALS = {
   performance: 90,
   accessibility: 95,
@@ -176,13 +184,16 @@ export function writeDoc(file, got) {
       .map((r) => `| ${r.url} | ${KB(r.transferSize || r.resourceSize)} | ${KB(r.resourceSize)} |`),
     '',
     ...(got.performance >= GOALS.performance && got.firstFrameMs < GOALS.firstFrameMs ? [] : [
-    'Why the speed goals are not met here. The first frame needs the program and the packed content, 0.8 MB',
-    'compressed: over the profile\'s 1.6 Mbit/s that alone is about 4 s, before the game boots. Booting (content, scene,',
-    'the font\'s distance field and the pictures, all on the page\'s one thread) is one task of about half a second, two',
-    'on the profile\'s CPU, which is most of the total blocking time; software WebGL adds long frames after it.',
-    'Making the first frame need less (a font cut to the characters shown, a cached distance field, a smaller',
-    'program) and booting in steps are the levers left. Until they are taken, the browser test reports these two',
-    'goals on every run and fails only when the first frame passes 16 s (twice today\'s): the other goals fail it.',
+    'Why the speed goals are not met here. The first frame needs the program and the packed content, 0.6 MB',
+    'compressed, the program 0.53 MB of it: over the profile\'s 1.6 Mbit/s that alone is about 3 s before the game',
+    'boots, so the first frame goal would need a program of about a quarter of a megabyte. Built for size (-Os) it is',
+    '0.46 MB, but it boots half again as slow, which costs more blocking time than the bytes save: it is built -O3.',
+    'The boot runs in steps, each a task of its own (quorvane-boot-NAME in the page\'s timeline; the font\'s distance',
+    'field in slices of 8 ms), and the page is the start screen\'s sky and title from its first paint, so the speed',
+    'index is met. But on the profile\'s CPU, four times slower, the longest steps (the WebGL context, the renderer\'s',
+    'shaders and uploads, loading the scene, starting the game: 50 to 150 ms each unthrottled) are still long tasks,',
+    'most of the blocking time left. Cutting those further is the lever left. The browser test reports both goals',
+    `on every run and fails below floors: the first frame past ${FLOORS.firstFrameMs / 1000} s, Performance under ${FLOORS.performance}.`,
     '']),
     'Short of full marks:',
     '',
