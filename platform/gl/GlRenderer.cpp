@@ -39,16 +39,25 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
 
 bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
                             RendererAssets* prepared) {
-    _options = options;
-    if (!LoadGlFunctions(getProcAddress, error)) return false;
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
+    for (int part = 0; part < InitializeParts; ++part)
+        if (!InitializePart(part, getProcAddress, options, error, prepared)) return false;
+    return true;
+}
 
-    if (!_tower.Initialize(options.gles, error)) return false;
-    if (!_shadow.Initialize(options.gles, options.shadowMapSize, error)) return false;
-    if (!_sky.Initialize(options.gles, error)) return false;
-    if (!_sprites.Initialize(options.gles, error)) return false;
+bool GlRenderer::InitializePart(int part, GetProcAddressFunction getProcAddress, const RendererOptions& options,
+                                std::string& error, RendererAssets* prepared) {
+    switch (part) {
+    case 0: {
+        _options = options;
+        if (!LoadGlFunctions(getProcAddress, error)) return false;
+        const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
+        return _tower.Initialize(options.gles, error) && _shadow.Initialize(options.gles, options.shadowMapSize, error);
+    }
+    case 1: return _sky.Initialize(options.gles, error) && _sprites.Initialize(options.gles, error);
+    default: break;
+    }
 
     RendererAssets made;
     if (!prepared) {

@@ -35,8 +35,8 @@ constexpr double kLongestFrame = 0.1;
 // The font's bake is cut into slices of about this long: on a phone's slower CPU each stays a short
 // task, and the page answers between them.
 constexpr std::chrono::milliseconds kLongestSlice{8};
-constexpr const char* kStepNames[] = {"canvas",   "pictures", "icons", "content-pictures", "font", "pack", "renderer", "session",
-                                      "services", "scene",    "start"};
+constexpr const char* kStepNames[] = {"canvas",       "pictures", "icons",   "content-pictures", "font",  "pack", "shaders",
+                                      "more-shaders", "renderer", "session", "services",         "scene", "start"};
 } // namespace
 
 WebGame::WebGame() = default;
@@ -116,8 +116,10 @@ bool WebGame::RunStep(Step step, bool& done, std::string& error) {
         _assets = _preparation->Finish();
         _preparation.reset();
         return true;
+    case Step::Shaders: return _renderer.InitializePart(0, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
+    case Step::MoreShaders: return _renderer.InitializePart(1, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
     case Step::Renderer: {
-        const bool ok = _renderer.Initialize(&WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
+        const bool ok = _renderer.InitializePart(2, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
         _assets = {};
         if (!ok) return false;
         engine::Log::Info("drawing with " + _renderer.rendererName());

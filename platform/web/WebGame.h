@@ -66,7 +66,22 @@ public:
 
 private:
     // The boot's steps, in order.
-    enum class Step { Canvas, Pictures, Icons, ContentPictures, Font, Pack, Renderer, Session, Services, Scene, Start, Done };
+    enum class Step {
+        Canvas,
+        Pictures,
+        Icons,
+        ContentPictures,
+        Font,
+        Pack,
+        Shaders,
+        MoreShaders,
+        Renderer,
+        Session,
+        Services,
+        Scene,
+        Start,
+        Done
+    };
     // False with `error` on failure; `done` false when the step wants another turn.
     bool RunStep(Step step, bool& done, std::string& error);
     bool Reachable(engine::GameObject& go, engine::Vector2 point) const;
