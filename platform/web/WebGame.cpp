@@ -55,7 +55,7 @@ void WebGame::StartBoot(const WebOptions& options) {
 
 WebGame::BootState WebGame::BootStep(std::string& error) {
     static_assert(std::size(kStepNames) == static_cast<std::size_t>(Step::Done), "a name for every step");
-    if (_step == Step::Done) return _session ? BootState::Booted : BootState::Failed;
+    if (_step == Step::Done) return _bootFailed ? BootState::Failed : BootState::Booted;
     const Step step = _step;
     const double start = emscripten_get_now();
     bool ok = false, done = true;
@@ -74,8 +74,9 @@ WebGame::BootState WebGame::BootStep(std::string& error) {
     _stepMs[static_cast<int>(step)] += end - start;
     WebPage::MeasureBoot(kStepNames[static_cast<int>(step)], start, end);
     if (!ok) {
+        // What was set up stays as it was (the page shows the message over it); the steps stop here.
         _step = Step::Done;
-        _session.reset();
+        _bootFailed = true;
         return BootState::Failed;
     }
     if (!done) {

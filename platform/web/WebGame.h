@@ -88,6 +88,7 @@ private:
 
     WebOptions _options;
     Step _step = Step::Done;
+    bool _bootFailed = false;
     RendererOptions _rendererOptions;
     std::unique_ptr<AssetPreparation> _preparation;
     RendererAssets _assets;
