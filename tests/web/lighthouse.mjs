@@ -191,7 +191,7 @@ export function writeDoc(file, got) {
     '0.46 MB, but its boot blocks the page nearly twice as long, which costs more than the bytes save: it is -O3.',
     'The boot runs in steps, each a task of its own (quorvane-boot-NAME in the page\'s timeline; the font\'s distance',
     'field in slices of 8 ms), and the page is the start screen\'s sky and title from its first paint, so the speed',
-    'index stays under 3 s. The score moves with the machine\'s load: six runs of this build gave 79 to 91',
+    'index stays under 3 s. The score moves with the machine\'s load: ten runs of this build gave 76 to 91',
     '(the page before these changes: 68 to 73). On the profile\'s CPU, four times slower, the longest steps (the',
     'WebGL context, the textures\' upload, loading the scene, starting the game, and the first frame itself: 25 to',
     '50 ms each unthrottled) are still long tasks, which is the blocking time left; cutting those further (the scene',
