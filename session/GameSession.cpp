@@ -126,6 +126,12 @@ void GameSession::InstallTrace() {
 }
 
 void GameSession::Boot(SessionPlatform platform) {
+    BeginBoot(std::move(platform));
+    LoadScene();
+    StartGame();
+}
+
+void GameSession::BeginBoot(SessionPlatform platform) {
     StartClocks();
     InstallServices(platform, true);
     InstallTrace();
@@ -146,14 +152,16 @@ void GameSession::Boot(SessionPlatform platform) {
     _scene->drawStage = [this] { Draw(); };
     // Before the scene: its texts are translated as they are read.
     LoadTexts();
-    engine::SceneLoader::Load(*_scene);
-    _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame);
 }
 
 void GameSession::LoadTexts() {
     engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
     engine::StringTable::UseWords(_options.mouseAndKeys ? engine::StringTable::Words::MouseAndKeys : engine::StringTable::Words::Touch);
 }
+
+void GameSession::LoadScene() { engine::SceneLoader::Load(*_scene); }
+
+void GameSession::StartGame() { _scene->RunBootEntry(&GameCore::GameStartHandler::InitializeGame); }
 
 void GameSession::BootShowcase(SessionPlatform platform) {
     StartClocks();

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/analytics/AnalyticsService.h"
@@ -24,6 +26,11 @@ namespace platform {
 namespace {
 // A tab in the background gets no frames; coming back must not replay the time it missed.
 constexpr double kLongestFrame = 0.1;
+// The font's bake is cut into slices of about this long: on a phone's slower CPU each stays a short
+// task, and the page answers between them.
+constexpr std::chrono::milliseconds kLongestSlice{8};
+constexpr const char* kStepNames[] = {"canvas",       "pictures", "icons",   "content-pictures", "font",  "pack", "shaders",
+                                      "more-shaders", "renderer", "session", "services",         "scene", "start"};
 } // namespace
 
 WebGame::WebGame() = default;
@@ -35,43 +42,19 @@ WebGame::~WebGame() {
     _canvas.Close();
 }
 
-bool WebGame::Boot(const WebOptions& options, std::string& error) {
-    try {
-        // The window and the sound backend come first, so that sources playing on creation reach it.
-        if (!_canvas.Open(engine::Input::Main(), error)) return false;
-        RendererOptions ro;
-        ro.gles = true;
-        ro.samples = options.samples;
-        ro.contentDirectory = ContentFolder;
-        if (!_renderer.Initialize(&WebCanvas::GetProcAddress, ro, error)) return false;
-        engine::Log::Info("drawing with " + _renderer.rendererName());
-        if (options.audio) {
-            // The device opens after the first frame (Frame); until then the backend keeps what
-            // the sources ask for.
-            _audio.Open(SoundFolder);
-            engine::AudioBackend::Install(&_audio);
-            _audioInstalled = true;
-        }
-        _canvas.UpdateSize(_width, _height);
-        engine::Canvas::SetScreenSize(_width, _height);
-        engine::Input::Main().SetCanvasSize(_width, _height);
+void WebGame::StartBoot(const WebOptions& options) {
+    _options = options;
+    _step = Step::Canvas;
+}
 
-        Quorvane::Session::SessionOptions so;
-        so.seed = options.seed;
-        if (!so.seed) so.seed = static_cast<std::uint32_t>(emscripten_get_now() * 1000.0);
-        so.contentDir = ContentFolder;
-        so.adsSettings = options.adsSpec;
-        so.timeServers = options.timeServers;
-        so.offline = options.offline;
-        so.language = options.language;
-        _session = std::make_unique<Quorvane::Session::GameSession>(so);
-        if (!options.recordPath.empty()) _session->RecordTo(options.recordPath);
-        Quorvane::Session::SessionPlatform platform;
-        platform.store = engine::FileKeyValueStore::OpenInDirectory(WebPage::ProfileFolder, &WebPage::SaveProfile);
-        platform.analytics = std::make_unique<ConsoleAnalyticsService>();
-        platform.view = this;
-        _session->Boot(std::move(platform));
-        return true;
+WebGame::BootState WebGame::BootStep(std::string& error) {
+    static_assert(std::size(kStepNames) == static_cast<std::size_t>(Step::Done), "a name for every step");
+    if (_step == Step::Done) return _bootFailed ? BootState::Failed : BootState::Booted;
+    const Step step = _step;
+    const double start = emscripten_get_now();
+    bool ok = false, done = true;
+    try {
+        ok = RunStep(step, done, error);
     } catch (const engine::ContentError& e) {
         error = std::string("content error: ") + e.what();
     } catch (const engine::StoreError& e) {
@@ -81,7 +64,98 @@ bool WebGame::Boot(const WebOptions& options, std::string& error) {
     } catch (const std::exception& e) {
         error = e.what();
     }
-    return false;
+    const double end = emscripten_get_now();
+    _stepMs[static_cast<int>(step)] += end - start;
+    WebPage::MeasureBoot(kStepNames[static_cast<int>(step)], start, end);
+    if (!ok) {
+        // What was set up stays as it was (the page shows the message over it); the steps stop here.
+        _step = Step::Done;
+        _bootFailed = true;
+        return BootState::Failed;
+    }
+    if (!done) {
+        ++_slices;
+        return BootState::Booting;
+    }
+    _step = static_cast<Step>(static_cast<int>(step) + 1);
+    if (_step != Step::Done) return BootState::Booting;
+    std::string times;
+    double total = 0;
+    for (double ms : _stepMs) {
+        times += (times.empty() ? "" : " ") + std::to_string(static_cast<int>(ms + 0.5));
+        total += ms;
+    }
+    engine::Log::Info("booted in " + std::to_string(static_cast<int>(total + 0.5)) + " ms, by step: " + times + " (the font in " +
+                      std::to_string(_slices + 1) + " slices)");
+    return BootState::Booted;
+}
+
+bool WebGame::RunStep(Step step, bool& done, std::string& error) {
+    switch (step) {
+    case Step::Canvas: {
+        // The window and the sound backend come before the session, so that sources playing on
+        // creation reach it.
+        if (!_canvas.Open(engine::Input::Main(), error)) return false;
+        _rendererOptions = {};
+        _rendererOptions.gles = true;
+        _rendererOptions.samples = _options.samples;
+        _rendererOptions.contentDirectory = ContentFolder;
+        _preparation = std::make_unique<AssetPreparation>(_rendererOptions);
+        return true;
+    }
+    case Step::Pictures: _preparation->RunPart(0); return true;
+    case Step::Icons: _preparation->RunPart(1); return true;
+    case Step::ContentPictures: _preparation->RunPart(2); return true;
+    case Step::Font: done = _preparation->BakeFontUntil(std::chrono::steady_clock::now() + kLongestSlice); return true;
+    case Step::Pack:
+        _assets = _preparation->Finish();
+        _preparation.reset();
+        return true;
+    case Step::Shaders: return _renderer.InitializePart(0, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
+    case Step::MoreShaders: return _renderer.InitializePart(1, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
+    case Step::Renderer: {
+        const bool ok = _renderer.InitializePart(2, &WebCanvas::GetProcAddress, _rendererOptions, error, &_assets);
+        _assets = {};
+        if (!ok) return false;
+        engine::Log::Info("drawing with " + _renderer.rendererName());
+        if (_options.audio) {
+            // The device opens after the first frame (Frame); until then the backend keeps what
+            // the sources ask for.
+            _audio.Open(SoundFolder);
+            engine::AudioBackend::Install(&_audio);
+            _audioInstalled = true;
+        }
+        _canvas.UpdateSize(_width, _height);
+        engine::Canvas::SetScreenSize(_width, _height);
+        engine::Input::Main().SetCanvasSize(_width, _height);
+        return true;
+    }
+    case Step::Session: {
+        Quorvane::Session::SessionOptions so;
+        so.seed = _options.seed;
+        if (!so.seed) so.seed = static_cast<std::uint32_t>(emscripten_get_now() * 1000.0);
+        so.contentDir = ContentFolder;
+        so.adsSettings = _options.adsSpec;
+        so.timeServers = _options.timeServers;
+        so.offline = _options.offline;
+        so.language = _options.language;
+        _session = std::make_unique<Quorvane::Session::GameSession>(so);
+        if (!_options.recordPath.empty()) _session->RecordTo(_options.recordPath);
+        return true;
+    }
+    case Step::Services: {
+        Quorvane::Session::SessionPlatform platform;
+        platform.store = engine::FileKeyValueStore::OpenInDirectory(WebPage::ProfileFolder, &WebPage::SaveProfile);
+        platform.analytics = std::make_unique<ConsoleAnalyticsService>();
+        platform.view = this;
+        _session->BeginBoot(std::move(platform));
+        return true;
+    }
+    case Step::Scene: _session->LoadScene(); return true;
+    case Step::Start: _session->StartGame(); return true;
+    case Step::Done: break;
+    }
+    return true;
 }
 
 void WebGame::Draw(const engine::Scene& scene, const std::function<void(engine::ICanvas2D&)>& overlay) {

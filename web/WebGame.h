@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/math/Vector3.h"
+#include "platform/gl/AssetPreparation.h"
 #include "platform/gl/GlRenderer.h"
 #include "WebAudio.h"
 #include "WebCanvas.h"
@@ -33,9 +34,13 @@ public:
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    // Opens the canvas and sound, installs the services and builds the scene. False with a message
-    // fit for the player on failure (no WebGL 2, a content error, a damaged profile...).
-    bool Boot(const WebOptions& options, std::string& error);
+    // Opens the canvas and sound, installs the services and builds the scene, one short step per
+    // BootStep (one per animation frame), so that the page's thread is never held long: Booting
+    // while steps remain, Booted once the game is up, Failed with a message fit for the player in
+    // `error` (no WebGL 2, a content error, a damaged profile...).
+    enum class BootState { Booting, Booted, Failed };
+    void StartBoot(const WebOptions& options);
+    BootState BootStep(std::string& error);
     // One animation frame: input, the session's frame, drawing.
     void Frame();
     // The page was hidden or shown again (`visibilitychange`), or its window lost or got the focus.
@@ -51,6 +56,36 @@ public:
     const WebAudio& audio() const { return _audio; }
 
 private:
+    // The boot's steps, in order.
+    enum class Step {
+        Canvas,
+        Pictures,
+        Icons,
+        ContentPictures,
+        Font,
+        Pack,
+        Shaders,
+        MoreShaders,
+        Renderer,
+        Session,
+        Services,
+        Scene,
+        Start,
+        Done
+    };
+    // False with `error` on failure; `done` false when the step wants another turn.
+    bool RunStep(Step step, bool& done, std::string& error);
+
+    WebOptions _options;
+    Step _step = Step::Done;
+    bool _bootFailed = false;
+    RendererOptions _rendererOptions;
+    std::unique_ptr<AssetPreparation> _preparation;
+    RendererAssets _assets;
+    // How long each step held the thread, told once the game is up.
+    double _stepMs[static_cast<int>(Step::Done)] = {};
+    int _slices = 0;
+
     WebCanvas _canvas;
     GlRenderer _renderer;
     WebAudio _audio;

@@ -23,12 +23,31 @@
 
 namespace {
 
+platform::WebGame* g_booting = nullptr;
 platform::WebGame* g_game = nullptr;
 platform::WebCanvas* g_canvas = nullptr;
 std::string g_recordPath;
 
+// Boots a step per turn of the page's loop, then plays: the page stays responsive while the game loads.
 void RunFrame() {
     try {
+        if (!g_game) {
+            std::string error;
+            switch (g_booting->BootStep(error)) {
+            case platform::WebGame::BootState::Booting: return;
+            case platform::WebGame::BootState::Failed:
+                emscripten_cancel_main_loop();
+                platform::WebPage::ShowError(error);
+                return;
+            case platform::WebGame::BootState::Booted: break;
+            }
+            g_game = g_booting;
+            g_canvas = &g_game->canvas();
+            platform::WebPage::Ready();
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+            // The first frame, the longest (every shader's first use), gets a task of its own.
+            return;
+        }
         g_game->Frame();
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
@@ -169,14 +188,11 @@ int main(int argc, char** argv) {
 
     // Lives as long as the page.
     static auto game = std::make_unique<platform::WebGame>();
-    std::string error;
-    if (!game->Boot(options, error)) {
-        platform::WebPage::ShowError(error);
-        return 0;
-    }
-    g_game = game.get();
-    g_canvas = &game->canvas();
-    platform::WebPage::Ready();
+    game->StartBoot(options);
+    g_booting = game.get();
     emscripten_set_main_loop(&RunFrame, 0, 0);
+    // The boot's steps follow one another as separate tasks without waiting for a frame each;
+    // play then runs on the animation frames.
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

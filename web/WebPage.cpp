@@ -10,6 +10,7 @@ void quorvane_web_show_error(const char* text, int length);
 void quorvane_web_ready();
 void quorvane_web_fetch_sounds(const char* folder);
 void quorvane_web_first_frame();
+void quorvane_web_measure(const char* name, double start, double end);
 }
 
 namespace platform {
@@ -23,6 +24,8 @@ void WebPage::ShowError(std::string_view message) { quorvane_web_show_error(mess
 void WebPage::Ready() { quorvane_web_ready(); }
 
 void WebPage::FirstFrameDrawn() { quorvane_web_first_frame(); }
+
+void WebPage::MeasureBoot(const char* name, double startMs, double endMs) { quorvane_web_measure(name, startMs, endMs); }
 
 void WebPage::FetchSounds(const char* folder) { quorvane_web_fetch_sounds(folder); }
 

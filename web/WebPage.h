@@ -22,6 +22,9 @@ public:
     // The game's first frame is drawn: the page marks the moment ("quorvane-first-frame" in the
     // page's performance timeline), for the measures of how fast it starts.
     static void FirstFrameDrawn();
+    // One step of the boot took from `startMs` to `endMs` (emscripten_get_now): in the page's
+    // performance timeline as "quorvane-boot-NAME".
+    static void MeasureBoot(const char* name, double startMs, double endMs);
     // Starts fetching the sounds into `folder`; each is told to the game as it lands
     // (QuorvaneWebSoundArrived), and then that all have (QuorvaneWebSoundsDone).
     static void FetchSounds(const char* folder);

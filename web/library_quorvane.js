@@ -127,6 +127,13 @@ mergeInto(LibraryManager.library, {
     if (Module['showError']) Module['showError'](message);
   },
 
+  // A span of the boot in the page's performance timeline ("quorvane-boot-NAME"), beside the
+  // browser's own long tasks.
+  quorvane_web_measure: function(name, start, end) {
+    if (typeof performance === 'object' && performance.measure)
+      try { performance.measure('quorvane-boot-' + UTF8ToString(name), {start: start, end: end}); } catch (e) {}
+  },
+
   quorvane_web_first_frame: function() {
     if (typeof performance === 'object' && performance.mark) performance.mark('quorvane-first-frame');
     window.quorvaneFirstFrame = performance.now();
@@ -147,11 +154,47 @@ mergeInto(LibraryManager.library, {
         return response[as]();
       });
     }
+    // A short Ogg clip is decoded by the browser, off the page's thread, and handed over as 16-bit
+    // PCM WAV, which the game reads as it is: decoded by the game, a clip would hold the thread for
+    // tens of milliseconds (four times that on a phone). Long clips (WebAudio::StreamAboveSeconds)
+    // stay Ogg, decoded bit by bit as they play; so does any clip the browser cannot decode.
+    var streamAboveSeconds = 8;
+    var decoder = typeof OfflineAudioContext === 'function' ? new OfflineAudioContext(1, 1, 44100) : null;
+    function asWav(audio) {
+      var channels = audio.numberOfChannels, frames = audio.length;
+      var view = new DataView(new ArrayBuffer(44 + frames * channels * 2));
+      function text(at, word) { for (var i = 0; i < 4; ++i) view.setUint8(at + i, word.charCodeAt(i)); }
+      text(0, 'RIFF'); view.setUint32(4, 36 + frames * channels * 2, true); text(8, 'WAVE');
+      text(12, 'fmt '); view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, channels, true);
+      view.setUint32(24, audio.sampleRate, true); view.setUint32(28, audio.sampleRate * channels * 2, true);
+      view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
+      text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
+      var data = [];
+      for (var c = 0; c < channels; ++c) data.push(audio.getChannelData(c));
+      for (var f = 0, at = 44; f < frames; ++f)
+        for (var c = 0; c < channels; ++c, at += 2) {
+          var v = Math.max(-1, Math.min(1, data[c][f]));
+          view.setInt16(at, v < 0 ? v * 0x8000 : v * 0x7FFF, true);
+        }
+      return new Uint8Array(view.buffer);
+    }
+    function land(name, bytes) {
+      var ogg = /\.ogg$/i.test(name);
+      if (!ogg || !decoder) return Promise.resolve([name, new Uint8Array(bytes)]);
+      // decodeAudioData takes the buffer it is given: the game's copy goes separately.
+      var original = new Uint8Array(bytes.slice(0));
+      return decoder.decodeAudioData(bytes).then(function(audio) {
+        if (audio.duration > streamAboveSeconds || audio.numberOfChannels > 2) return [name, original];
+        return [name.replace(/\.ogg$/i, '.wav'), asWav(audio)];
+      }, function() { return [name, original]; });
+    }
     get('sounds.json', 'json').then(function(names) {
       return Promise.all(names.map(function(name) {
         return get(name, 'arrayBuffer').then(function(bytes) {
-          FS.writeFile(folder + '/' + name, new Uint8Array(bytes));
-          arrived(name);
+          return land(name, bytes);
+        }).then(function(landed) {
+          FS.writeFile(folder + '/' + landed[0], landed[1]);
+          arrived(landed[0]);
         }).catch(function(error) {
           console.warn('quorvane: the sound ' + name + ' did not come (' + error.message + '); it stays silent');
         });

@@ -10,12 +10,9 @@
 #include "engine/content/ResourcesStore.h"
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
-#include "AssetCache.h"
+#include "platform/gl/AssetPreparation.h"
 #include "engine/render/ViewEffects.h"
-#include "BuiltinSprites.h"
-#include "CharacterArt.h"
 #include "ParallelFor.h"
-#include "UiIcons.h"
 
 namespace platform {
 using namespace platform::gl;
@@ -35,50 +32,32 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 }
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
-    RendererAssets assets;
-    if (AssetCache::Load(options, assets)) return assets;
-    // The painters, the picture files and the font are independent of one another. The characters'
-    // pictures wait for the files: only those the content lacks (or could not read) are painted.
-    enum Part { Builtin, Icons, Content, Characters, PartCount };
-    std::vector<SpriteImage> parts[PartCount];
-    bool fontBaked = false;
-    ParallelFor(4, [&](std::size_t i) {
-        switch (i) {
-        case 0: PaintBuiltinSprites(parts[Builtin]); break;
-        case 1: PaintUiIcons(parts[Icons]); break;
-        case 2:
-            if (!options.contentDirectory.empty()) {
-                GlSpriteAtlas::LoadDirectory(options.contentDirectory + "/sprites", parts[Content]);
-                GlSpriteAtlas::LoadAtlasDirectory(options.contentDirectory + "/atlas", parts[Content]);
-            }
-            PaintCharacterArt(parts[Characters], parts[Content]);
-            break;
-        default: fontBaked = GlText::Bake(FontPath(options), assets.font, assets.error); break;
-        }
-    });
-    if (!fontBaked) return assets;
-    // In this order, so that content pictures replace built-in ones of the same name.
-    std::vector<SpriteImage> images;
-    for (Part part : {Builtin, Icons, Characters, Content})
-        for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
-    for (auto& part : parts) std::vector<SpriteImage>().swap(part);
-    assets.ok = GlSpriteAtlas::Pack(std::move(images), assets.atlas, assets.error);
-    AssetCache::Store(options, assets);
-    return assets;
+    AssetPreparation preparation(options);
+    if (!preparation.cached()) ParallelFor(AssetPreparation::PartCount, [&](std::size_t i) { preparation.RunPart(i); });
+    return preparation.Finish();
 }
 
 bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
                             RendererAssets* prepared) {
-    _options = options;
-    if (!LoadGlFunctions(getProcAddress, error)) return false;
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
+    for (int part = 0; part < InitializeParts; ++part)
+        if (!InitializePart(part, getProcAddress, options, error, prepared)) return false;
+    return true;
+}
 
-    if (!_tower.Initialize(options.gles, error)) return false;
-    if (!_shadow.Initialize(options.gles, options.shadowMapSize, error)) return false;
-    if (!_sky.Initialize(options.gles, error)) return false;
-    if (!_sprites.Initialize(options.gles, error)) return false;
+bool GlRenderer::InitializePart(int part, GetProcAddressFunction getProcAddress, const RendererOptions& options,
+                                std::string& error, RendererAssets* prepared) {
+    switch (part) {
+    case 0: {
+        _options = options;
+        if (!LoadGlFunctions(getProcAddress, error)) return false;
+        const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
+        return _tower.Initialize(options.gles, error) && _shadow.Initialize(options.gles, options.shadowMapSize, error);
+    }
+    case 1: return _sky.Initialize(options.gles, error) && _sprites.Initialize(options.gles, error);
+    default: break;
+    }
 
     RendererAssets made;
     if (!prepared) {

@@ -13,6 +13,14 @@ import puppeteer from 'puppeteer-core';
 
 import { startServer } from '../../web/serve.mjs';
 
+// Where a goal is not reached yet, the floor the browser test holds the page to instead: about
+// one and a half times today's first frame, and a score below what the page had before it booted in
+// steps (68 to 73), with room for a busy machine's noise.
+export const FLOORS = {
+  performance: 65,
+  firstFrameMs: 10000,
+};
+
 export const GOALS = {
   performance: 90,
   accessibility: 95,
@@ -145,7 +153,8 @@ export function writeDoc(file, got) {
     '# The web page: size and speed',
     '',
     'Written by `node tests/web/lighthouse.mjs --doc` (after `scripts/web --build-only`); the browser test',
-    '(`scripts/web --test`, tests/web/lighthouse.test.mjs) runs the same measure and fails below the goals.',
+    '(`scripts/web --test`, tests/web/lighthouse.test.mjs) runs the same measure and fails below the goals (below',
+    'floors, for the two not reached yet: see the end).',
     '',
     `Lighthouse ${got.lighthouse}, mobile profile with its simulated throttling (a slow 4G link: 150 ms`,
     'round trips, 1.6 Mbit/s; a CPU four times slower), against Debian\'s chromium, headless, drawing',
@@ -176,13 +185,18 @@ export function writeDoc(file, got) {
       .map((r) => `| ${r.url} | ${KB(r.transferSize || r.resourceSize)} | ${KB(r.resourceSize)} |`),
     '',
     ...(got.performance >= GOALS.performance && got.firstFrameMs < GOALS.firstFrameMs ? [] : [
-    'Why the speed goals are not met here. The first frame needs the program and the packed content, 0.8 MB',
-    'compressed: over the profile\'s 1.6 Mbit/s that alone is about 4 s, before the game boots. Booting (content, scene,',
-    'the font\'s distance field and the pictures, all on the page\'s one thread) is one task of about half a second, two',
-    'on the profile\'s CPU, which is most of the total blocking time; software WebGL adds long frames after it.',
-    'Making the first frame need less (a font cut to the characters shown, a cached distance field, a smaller',
-    'program) and booting in steps are the levers left. Until they are taken, the browser test reports these two',
-    'goals on every run and fails only when the first frame passes 16 s (twice today\'s): the other goals fail it.',
+    'Why the speed goals are not met here. The first frame needs the program and the packed content, 0.6 MB',
+    'compressed, the program 0.53 MB of it: over the profile\'s 1.6 Mbit/s that alone is about 3 s before the game',
+    'boots, so the first frame goal would need a program of about a quarter of a megabyte. Built for size (-Os) it is',
+    '0.46 MB, but its boot blocks the page nearly twice as long, which costs more than the bytes save: it is -O3.',
+    'The boot runs in steps, each a task of its own (quorvane-boot-NAME in the page\'s timeline; the font\'s distance',
+    'field in slices of 8 ms), and the page is the start screen\'s sky and title from its first paint, so the speed',
+    'index stays under 3 s. The score moves with the machine\'s load: ten runs of this build gave 76 to 91',
+    '(the page before these changes: 68 to 73). On the profile\'s CPU, four times slower, the longest steps (the',
+    'WebGL context, the textures\' upload, loading the scene, starting the game, and the first frame itself: 25 to',
+    '50 ms each unthrottled) are still long tasks, which is the blocking time left; cutting those further (the scene',
+    'built a part at a time) is the lever left. The browser test reports both goals',
+    `on every run and fails below floors: the first frame past ${FLOORS.firstFrameMs / 1000} s, Performance under ${FLOORS.performance}.`,
     '']),
     'Short of full marks:',
     '',

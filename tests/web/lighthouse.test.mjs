@@ -2,7 +2,8 @@
 // Performance 90, Accessibility 95, Best Practices 100 and SEO 100; under 1.2 MB over the wire;
 // the game's first frame within 2.5 s on the throttled profile. Two of them are not reached yet
 // (Performance and the first frame, docs/web.md says why): those are reported on every run and
-// held only to a floor that catches a page getting heavier, so the suite stays a gate for the rest.
+// held only to floors (FLOORS) that catch a page getting heavier or slower, so the suite stays a
+// gate for the rest.
 // The whole report is left in build/web/lighthouse.json for a look at what fell short.
 //
 //   node --test tests/web/lighthouse.test.mjs      (after scripts/web --build-only)
@@ -12,10 +13,8 @@ import { accessSync, constants, mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { GOALS, runLighthouse, summarize } from './lighthouse.mjs';
+import { FLOORS, GOALS, runLighthouse, summarize } from './lighthouse.mjs';
 
-// Today's first frame is about 8 s on the throttled profile: twice that means something got heavier.
-const FIRST_FRAME_FLOOR_MS = 16000;
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -60,8 +59,10 @@ test('Lighthouse on the mobile profile finds the page light and fast', {
     if (!(got[category] >= GOALS[category])) short.push(`${category} ${got[category]} < ${GOALS[category]}`);
   if (!(got.transferBytes < GOALS.transferBytes)) short.push(`transfer ${got.transferBytes} B >= ${GOALS.transferBytes} B`);
   if (got.firstFrameMs === null) short.push('the page never marked its first frame');
-  else if (!(got.firstFrameMs < FIRST_FRAME_FLOOR_MS)) short.push(`first frame ${got.firstFrameMs} ms >= ${FIRST_FRAME_FLOOR_MS} ms`);
-  // Not reached yet: said, not failed (the score moves by 20 points from run to run on a busy machine).
+  else if (!(got.firstFrameMs < FLOORS.firstFrameMs)) short.push(`first frame ${got.firstFrameMs} ms >= ${FLOORS.firstFrameMs} ms`);
+  if (!(got.performance >= FLOORS.performance)) short.push(`performance ${got.performance} < ${FLOORS.performance}`);
+  // Not reached yet: said, and held only to the floors above (the score moves by ten points from
+  // run to run on a busy machine).
   if (!(got.performance >= GOALS.performance)) t.diagnostic(`goal not reached yet: performance ${got.performance} < ${GOALS.performance}`);
   if (got.firstFrameMs !== null && !(got.firstFrameMs < GOALS.firstFrameMs))
     t.diagnostic(`goal not reached yet: first frame ${got.firstFrameMs} ms >= ${GOALS.firstFrameMs} ms`);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 
 #include "engine/content/ResourcesStore.h"
 #include "platform/gl/BakedFont.h"
+#include "platform/gl/FontBake.h"
 #include "platform/gl/GlText.h"
 
 namespace {
@@ -52,6 +54,48 @@ TEST(FontBakeTest, TheShippedFontBakesWithItsKerningPairs) {
                                  [](const FontKernPair& x, const FontKernPair& y) { return x.pair == y.pair; }),
               font.kerning.end());
     EXPECT_EQ(std::count_if(font.kerning.begin(), font.kerning.end(), [](const FontKernPair& p) { return p.adjust == 0; }), 0);
+}
+
+// The page bakes the font a few glyphs per task (FontBake::Advance): however the work is cut, from
+// one piece per call to all at once, the font is the one the threads make, to the last texel.
+TEST(FontBakeTest, BakingInSlicesGivesTheSameFontAsBakingAtOnce) {
+    BakedFont whole;
+    std::string error;
+    ASSERT_TRUE(GlText::Bake(ShippedFont(), whole, error)) << error;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto until : {now - std::chrono::hours(1), now + std::chrono::milliseconds(3), now + std::chrono::hours(1)}) {
+        platform::FontBake bake;
+        ASSERT_TRUE(bake.Open(ShippedFont(), error)) << error;
+        BakedFont sliced;
+        int calls = 1;
+        while (!bake.Advance(until, sliced)) ++calls;
+        // Advance past the end changes nothing.
+        EXPECT_TRUE(bake.Advance(until, sliced));
+        SCOPED_TRACE(calls);
+        if (until < now) {
+            EXPECT_GT(calls, 400); // a piece per call: every glyph, then every row
+        }
+        ASSERT_EQ(sliced.width, whole.width);
+        ASSERT_EQ(sliced.height, whole.height);
+        EXPECT_TRUE(sliced.pixels == whole.pixels);
+        ASSERT_EQ(sliced.ascii.size(), whole.ascii.size());
+        ASSERT_EQ(sliced.extra.size(), whole.extra.size());
+        for (std::size_t i = 0; i < whole.extra.size(); ++i) {
+            EXPECT_EQ(sliced.extra[i].codepoint, whole.extra[i].codepoint);
+            EXPECT_EQ(sliced.extra[i].u0, whole.extra[i].u0);
+            EXPECT_EQ(sliced.extra[i].advance, whole.extra[i].advance);
+        }
+        for (std::size_t i = 0; i < whole.ascii.size(); ++i) {
+            EXPECT_EQ(sliced.ascii[i].v0, whole.ascii[i].v0);
+            EXPECT_EQ(sliced.ascii[i].advance, whole.ascii[i].advance);
+        }
+        ASSERT_EQ(sliced.kerning.size(), whole.kerning.size());
+        for (std::size_t i = 0; i < whole.kerning.size(); ++i) {
+            EXPECT_EQ(sliced.kerning[i].pair, whole.kerning[i].pair);
+            EXPECT_EQ(sliced.kerning[i].adjust, whole.kerning[i].adjust);
+        }
+        EXPECT_EQ(sliced.lineHeight, whole.lineHeight);
+    }
 }
 
 TEST(FontBakeTest, AMissingOrBrokenFontFileIsAnErrorNamingIt) {

@@ -53,6 +53,12 @@ public:
     // Installs the platform's services and builds the game. Throws content, store and script
     // errors as they come.
     void Boot(SessionPlatform platform);
+    // The same boot in its three parts, each called once and in turn, for a front end that must give
+    // its thread back between them (a browser page): the services and the texts, the scene's
+    // content, the game's start. Boot is the three at once.
+    void BeginBoot(SessionPlatform platform);
+    void LoadScene();
+    void StartGame();
     // The showcase instead of the game: the tower and the character last chosen in the shop.
     void BootShowcase(SessionPlatform platform);
 

@@ -44,6 +44,12 @@ public:
     // the assets from PrepareAssets when given them (made for the same options), else makes them.
     bool Initialize(gl::GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
                     RendererAssets* prepared = nullptr);
+    // The same in parts 0 .. InitializeParts-1, each called once and in turn with the same arguments,
+    // for a front end that must give its thread back between them (a browser page): the shaders of
+    // the 3D passes, those of the sky and the sprites, then the textures and the rest.
+    static constexpr int InitializeParts = 3;
+    bool InitializePart(int part, gl::GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
+                        RendererAssets* prepared = nullptr);
     // The CPU part of Initialize (pictures painted and packed, the font baked): needs no GL, so a
     // front end can run it on another thread while its window opens.
     static RendererAssets PrepareAssets(const RendererOptions& options);
