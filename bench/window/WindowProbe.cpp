@@ -1,7 +1,7 @@
 // The windowed game with a stopwatch (scripts/bench-window runs it beside EmptyWindow): the app as
 // `quorvane` runs it, in a 720 x 1280 window, played by the bot so that the frames measured are
 // those of a climb. Prints one JSON line: when main was entered and when the first frame was
-// presented (CLOCK_MONOTONIC), the mean and spread of the time from a frame's start to its buffer
+// presented (CLOCK_MONOTONIC) and the start-up's steps on the way (engine::StartupSteps), the mean and spread of the time from a frame's start to its buffer
 // swap, and the mean time from one swap to the next, over the frames of runs in progress from `--measure-from` seconds of real
 // time on. Every so often a frame of the climb is drawn with the renderer's fragment count on; its
 // fragments per screen pixel, pass by pass, join the line (that frame, which waits for its queries,
@@ -19,6 +19,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/bot/BotPlayer.h"
+#include "engine/core/StartupSteps.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     options.offline = true;
 
     Quorvane::App::GameApp app(options);
+    engine::StartupSteps::Mark("options, session made");
     std::unique_ptr<Quorvane::App::BotPlayer> bot;
     // The bot needs the scene, which the app builds once the window is open; it comes in after the
     // first frame, which is the start-up's.
@@ -74,7 +76,10 @@ int main(int argc, char** argv) {
     app.SetFramePresentedObserver([&](long long frame, double spent) {
         const long long presented = MonotonicNanoseconds();
         const long long cpuNow = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (frame == 1) firstPresent = presented;
+        if (frame == 1) {
+            firstPresent = presented;
+            engine::StartupSteps::Mark("first frame presented");
+        }
         // Only frames of a run: the tap area is up (the bot's view of it) and the clock runs.
         if (engine::Time::realtimeSinceStartup >= measureFrom && engine::Time::timeScale > 0 && bot &&
             bot->Observer().IsShown(Quorvane::App::GameApp::TapAreaName) && bot->Observer().RunnerShown()) {
@@ -122,6 +127,13 @@ int main(int argc, char** argv) {
                 counts.size(), wholeMean, wholeMax);
     for (int i = 0; i < platform::RenderPassCount; ++i)
         std::printf("\"fragments_%s\": %.4f, ", platform::RenderPassNames[i], passes[i]);
+    // The start-up's steps, each with the time it was reached.
+    std::printf("\"steps\": [");
+    for (std::size_t i = 0; i < engine::StartupSteps::Count(); ++i) {
+        const engine::StartupSteps::Step step = engine::StartupSteps::At(i);
+        std::printf("%s[\"%s\", %lld]", i ? ", " : "", step.name, step.nanoseconds);
+    }
+    std::printf("], ");
     std::printf("\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
                 "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f, \"taps\": %lld, \"best_score\": %d}\n",
                 mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include "engine/content/ResourcesStore.h"
+#include "engine/core/StartupSteps.h"
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
 #include "platform/gl/AssetCache.h"
@@ -36,7 +37,10 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     RendererAssets assets;
-    if (AssetCache::Load(options, assets)) return assets;
+    if (AssetCache::Load(options, assets)) {
+        engine::StartupSteps::Mark("pictures and font read from the cache (worker)");
+        return assets;
+    }
     // The painters, the picture files and the font are independent of one another. The characters'
     // pictures wait for the files: only those the content lacks (or could not read) are painted.
     enum Part { Builtin, Icons, Content, Characters, PartCount };
@@ -63,6 +67,7 @@ RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
         for (SpriteImage& image : parts[part]) images.push_back(std::move(image));
     for (auto& part : parts) std::vector<SpriteImage>().swap(part);
     assets.ok = GlSpriteAtlas::Pack(std::move(images), assets.atlas, assets.error);
+    engine::StartupSteps::Mark("pictures and font made (worker)");
     AssetCache::Store(options, assets);
     return assets;
 }
@@ -79,6 +84,7 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     if (!_shadow.Initialize(options.gles, options.shadowMapSize, error)) return false;
     if (!_sky.Initialize(options.gles, error)) return false;
     if (!_sprites.Initialize(options.gles, error)) return false;
+    engine::StartupSteps::Mark("shaders of the passes");
 
     RendererAssets made;
     if (!prepared) {
@@ -91,6 +97,7 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     }
     _atlas.Upload(std::move(prepared->atlas));
     _text.Upload(std::move(prepared->font));
+    engine::StartupSteps::Mark("atlas and font uploaded");
     if (!_canvas.Initialize(options.gles, _atlas, _text, error)) return false;
 
     _meshes.Initialize();
@@ -98,6 +105,7 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     _targets.Initialize(options.samples, SoftwareRasterizer(_rendererName));
     _counter.Initialize(options.gles);
     glUseProgram(0);
+    engine::StartupSteps::Mark("interface shader, meshes, targets");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) engine::Log::Warning("GL error " + std::to_string(e) + " during set-up");
     return true;
 }
