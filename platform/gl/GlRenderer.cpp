@@ -80,11 +80,14 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
 
-    if (!_tower.Initialize(options.gles, error)) return false;
-    if (!_shadow.Initialize(options.gles, options.shadowMapSize, error)) return false;
-    if (!_sky.Initialize(options.gles, error)) return false;
-    if (!_sprites.Initialize(options.gles, error)) return false;
-    engine::StartupSteps::Mark("shaders of the passes");
+    _scenePassesMade = 0;
+    _sceneFailed = false;
+    _framesRendered = 0;
+    if (!options.deferScenePasses) {
+        while (_scenePassesMade < kScenePassSteps)
+            if (!MakeNextScenePass(error)) return false;
+        engine::StartupSteps::Mark("shaders of the passes");
+    }
 
     RendererAssets made;
     if (!prepared) {
@@ -100,14 +103,44 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     engine::StartupSteps::Mark("atlas and font uploaded");
     if (!_canvas.Initialize(options.gles, _atlas, _text, error)) return false;
 
-    _meshes.Initialize();
-    _collector.Reserve(_sprites.capacity());
     _targets.Initialize(options.samples, SoftwareRasterizer(_rendererName));
     _counter.Initialize(options.gles);
     glUseProgram(0);
     engine::StartupSteps::Mark("interface shader, meshes, targets");
     if (GLenum e = glGetError(); e != GL_NO_ERROR) engine::Log::Warning("GL error " + std::to_string(e) + " during set-up");
     return true;
+}
+
+bool GlRenderer::MakeNextScenePass(std::string& error) {
+    bool ok = true;
+    switch (_scenePassesMade) {
+    case 0: ok = _tower.Initialize(_options.gles, error); break;
+    case 1: ok = _shadow.Initialize(_options.gles, _options.shadowMapSize, error); break;
+    case 2: ok = _sky.Initialize(_options.gles, error); break;
+    case 3: ok = _sprites.Initialize(_options.gles, error); break;
+    default:
+        _meshes.Initialize();
+        _collector.Reserve(_sprites.capacity());
+        break;
+    }
+    glUseProgram(0);
+    if (ok) ++_scenePassesMade;
+    return ok;
+}
+
+bool GlRenderer::SceneReady(bool covered) {
+    if (_sceneFailed) return false;
+    if (_scenePassesMade >= kScenePassSteps) return true;
+    std::string error;
+    // Covered, a frame makes one step, but the first frame none: it is the launch's.
+    if (covered) {
+        if (_framesRendered > 1 && !MakeNextScenePass(error)) _sceneFailed = true;
+    } else {
+        while (!_sceneFailed && _scenePassesMade < kScenePassSteps)
+            if (!MakeNextScenePass(error)) _sceneFailed = true;
+    }
+    if (_sceneFailed) engine::Log::Error("the 3D view is left out: " + error);
+    return !covered && !_sceneFailed;
 }
 
 void GlRenderer::CountFragmentsOfNextFrame() { PassCounter::Request(); }
@@ -122,6 +155,17 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     // The tower's view sits above a banner, drawn into the screen less its strip.
     const int inset = static_cast<int>(
         engine::ViewEffects::Main().BottomInsetPixels(static_cast<float>(_width), static_cast<float>(_height)));
+    ++_framesRendered;
+    if (!SceneReady(engine::ViewEffects::Main().Covers(static_cast<float>(_width), static_cast<float>(_height)))) {
+        // Nothing of the view would show (or it cannot be drawn): the interface alone is painted,
+        // over a cleared frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, _width, _height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     _collector.Collect(scene, _width, _height - inset, _shadow, _meshes, _stats);
     const FrameView& view = _collector.view();
     _sun = SunSetup::Of(_collector.light());

@@ -28,6 +28,7 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     ro.shadowMapSize = options.shadowMapSize;
     ro.contentDirectory = options.contentDirectory;
     ro.cacheDirectory = options.cacheDirectory;
+    ro.deferScenePasses = true;
     // Pictures and font are made on other threads while the window and its context open: the
     // first frame comes that much sooner.
     std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
