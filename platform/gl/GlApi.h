@@ -36,6 +36,7 @@
     X(PFNGLDELETESHADERPROC, glDeleteShader)                                                               \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                             \
     X(PFNGLATTACHSHADERPROC, glAttachShader)                                                               \
+    X(PFNGLDETACHSHADERPROC, glDetachShader)                                                               \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                 \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                               \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                     \
