@@ -98,7 +98,8 @@
     X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                   \
     X(PFNGLENDQUERYPROC, glEndQuery)                                                                       \
     X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                     \
-    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)
+    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)                                                               \
+    X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)
 
 namespace platform::gl {
 

@@ -106,7 +106,8 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
     _targets.Initialize(options.samples, SoftwareRasterizer(_rendererName));
     _counter.Initialize(options.gles);
     glUseProgram(0);
-    engine::StartupSteps::Mark("interface shader, meshes, targets");
+    engine::StartupSteps::Mark("interface shader, frame targets");
+    if (_scenePassesMade >= kScenePassSteps) ReleaseCompiler();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) engine::Log::Warning("GL error " + std::to_string(e) + " during set-up");
     return true;
 }
@@ -128,6 +129,12 @@ bool GlRenderer::MakeNextScenePass(std::string& error) {
     return ok;
 }
 
+void GlRenderer::ReleaseCompiler() {
+    // Every program is made: the compiler's own tables (a few megabytes in a software driver) may
+    // go. A later compile, if any, brings them back.
+    if (glReleaseShaderCompiler) glReleaseShaderCompiler();
+}
+
 bool GlRenderer::SceneReady(bool covered) {
     if (_sceneFailed) return false;
     if (_scenePassesMade >= kScenePassSteps) return true;
@@ -140,6 +147,7 @@ bool GlRenderer::SceneReady(bool covered) {
             if (!MakeNextScenePass(error)) _sceneFailed = true;
     }
     if (_sceneFailed) engine::Log::Error("the 3D view is left out: " + error);
+    if (_scenePassesMade >= kScenePassSteps) ReleaseCompiler();
     return !covered && !_sceneFailed;
 }
 

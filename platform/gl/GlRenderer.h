@@ -78,6 +78,7 @@ private:
     bool MakeNextScenePass(std::string& error);
     // Whether this frame draws the view: makes what it still lacks, a step when `covered`, all otherwise.
     bool SceneReady(bool covered);
+    void ReleaseCompiler();
 
     RendererOptions _options;
     int _scenePassesMade = 0;
