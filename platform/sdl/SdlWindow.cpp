@@ -79,7 +79,7 @@ SdlWindow::~SdlWindow() { Close(); }
 
 void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+bool SdlWindow::Open(const WindowOptions& options, std::string& error, const std::function<void()>& videoStarted) {
     if (!options.offscreen && !HasDisplay()) {
         error = NoDisplayMessage;
         return false;
@@ -95,6 +95,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     }
     _videoInitialised = true;
     engine::StartupSteps::Mark("video started");
+    if (videoStarted) videoStarted();
     const char* driver = SDL_GetCurrentVideoDriver();
     _videoDriver = driver ? driver : "";
     std::string desktopError;

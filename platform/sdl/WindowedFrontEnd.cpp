@@ -30,9 +30,12 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     ro.cacheDirectory = options.cacheDirectory;
     ro.deferScenePasses = true;
     // Pictures and font are made on other threads while the window and its context open: the
-    // first frame comes that much sooner.
-    std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
-    if (!_window.Open(options, error)) return false;
+    // first frame comes that much sooner. They start once SDL's video part is up: beside its start
+    // they slowed it by about as much as they took.
+    std::future<RendererAssets> assets;
+    const auto prepare = [&assets, ro] { assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); }); };
+    if (!_window.Open(options, error, prepare)) return false;
+    if (!assets.valid()) prepare();
     _renderer = std::make_unique<GlRenderer>();
     ro.gles = _window.gles();
     RendererAssets prepared = assets.get();
