@@ -16,6 +16,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/StringTable.h"
 #include "engine/content/ResourcesStore.h"
+#include "engine/core/StartupSteps.h"
 #include "engine/core/Time.h"
 #include "engine/log/PrintableText.h"
 #include "engine/analytics/AnalyticsService.h"
@@ -243,6 +244,7 @@ int GameApp::RunWindowed() {
     if (_options.showcase) _session.BootShowcase(DesktopPlatform(&view));
     else _session.Boot(DesktopPlatform(&view));
     ShowSky();
+    engine::StartupSteps::Mark("store opened, scene built");
     const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(_options.fixedFrameSeconds.value_or(seconds));

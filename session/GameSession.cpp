@@ -334,8 +334,12 @@ void GameSession::PaintOverlay(engine::ICanvas2D& canvas) {
     if (_ui) {
         // The feedback goes under the interface, so no effect ever covers a screen or a popup.
         if (_feedback) _feedback->Paint(canvas);
-        _ui->BuildDrawList(_drawList);
-        if (_feedback) _feedback->Dress(_drawList);
+        // Built already when the frame began (Draw), unless this is a repaint of the same frame.
+        if (!_drawListReady) {
+            _ui->BuildDrawList(_drawList);
+            if (_feedback) _feedback->Dress(_drawList);
+        }
+        _drawListReady = false;
         engine::UiPainter::Paint(_drawList, canvas);
     }
     if (auto* local = engine::AdNetwork::Local()) _adLayer.Paint(local->Overlay(), canvas);
@@ -345,8 +349,23 @@ void GameSession::Draw() {
     if (_feedback) _feedback->PrepareView();
     const auto* local = engine::AdNetwork::Local();
     const bool banner = local && local->Overlay().bannerShown && !local->Overlay().fullScreenShowing;
-    engine::ViewEffects::Main().bannerShare = banner ? local->Overlay().bannerHeight : 0;
+    engine::ViewEffects& effects = engine::ViewEffects::Main();
+    effects.bannerShare = banner ? local->Overlay().bannerHeight : 0;
+    // The interface is laid out before the 3D view is drawn, so that the renderer knows when it
+    // hides the view whole (PaintOverlay paints this same list).
+    engine::PixelRect cover{};
+    if (_view && _ui) {
+        _ui->BuildDrawList(_drawList);
+        if (_feedback) _feedback->Dress(_drawList);
+        _drawListReady = true;
+        cover = _drawList.OpaqueCover();
+    }
+    effects.coverX = cover.x;
+    effects.coverY = cover.y;
+    effects.coverWidth = cover.width;
+    effects.coverHeight = cover.height;
     if (_view) _view->Draw(*_scene, _overlay);
+    _drawListReady = false;
 }
 
 } // namespace Quorvane::Session

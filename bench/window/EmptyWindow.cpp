@@ -2,7 +2,7 @@
 // OpenGL 3.3 core context of the game's size that clears and presents, nothing else. Prints one
 // JSON line: when main was entered and the first frame was presented (CLOCK_MONOTONIC), the mean
 // and spread of the time from a frame's start to its buffer swap, the mean time from one swap to the
-// next, and the CPU time of all its threads per frame.
+// next, the CPU time of all its threads per frame, and the times its start-up steps were reached.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "empty window: %s\n", SDL_GetError());
         return 1;
     }
+    const long long videoStarted = MonotonicNanoseconds();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "empty window: %s\n", SDL_GetError());
         return 1;
     }
+    const long long contextMade = MonotonicNanoseconds();
     const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
     auto clearColor = reinterpret_cast<ClearColorFunction>(SDL_GL_GetProcAddress("glClearColor"));
     auto clear = reinterpret_cast<ClearFunction>(SDL_GL_GetProcAddress("glClear"));
@@ -89,7 +91,10 @@ int main(int argc, char** argv) {
     const double mean = busy.empty() ? 0 : sum / static_cast<double>(busy.size());
     const double median = busy.empty() ? 0 : busy[busy.size() / 2];
     const double p95 = busy.empty() ? 0 : busy[std::min(busy.size() - 1, busy.size() * 95 / 100)];
-    std::printf("{\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+    // The same steps as the game's start-up names, those the window has.
+    std::printf("{\"steps\": [[\"video started\", %lld], [\"window and GL context\", %lld], [\"first frame presented\", %lld]], ",
+                videoStarted, contextMade, firstPresent);
+    std::printf("\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
                 "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f}\n",
                 mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
                 busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()));

@@ -147,9 +147,9 @@ void GlCanvas2D::Flush() {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     auto bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex));
-    // Orphan the old storage so the driver need not wait for the previous batch.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _vertices.data());
+    // New storage of the batch's own size, so the driver need not wait for the previous batch. Not
+    // the largest batch's: a software driver allocates it anew for every batch still in flight.
+    glBufferData(GL_ARRAY_BUFFER, bytes, _vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     _vertices.clear();

@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include "engine/content/ResourcesStore.h"
+#include "engine/core/StartupSteps.h"
 #include "engine/log/Log.h"
 #include "engine/os/WritableFile.h"
 #include "platform/gl/AssetPreparation.h"
@@ -33,8 +34,14 @@ std::string GlRenderer::FontPath(const RendererOptions& options) {
 
 RendererAssets GlRenderer::PrepareAssets(const RendererOptions& options) {
     AssetPreparation preparation(options);
-    if (!preparation.cached()) ParallelFor(AssetPreparation::PartCount, [&](std::size_t i) { preparation.RunPart(i); });
-    return preparation.Finish();
+    if (preparation.cached()) {
+        engine::StartupSteps::Mark("pictures and font read from the cache (worker)");
+        return preparation.Finish();
+    }
+    ParallelFor(AssetPreparation::PartCount, [&](std::size_t i) { preparation.RunPart(i); });
+    RendererAssets assets = preparation.Finish();
+    engine::StartupSteps::Mark("pictures and font made (worker)");
+    return assets;
 }
 
 bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const RendererOptions& options, std::string& error,
@@ -46,6 +53,9 @@ bool GlRenderer::Initialize(GetProcAddressFunction getProcAddress, const Rendere
 
 bool GlRenderer::InitializePart(int part, GetProcAddressFunction getProcAddress, const RendererOptions& options,
                                 std::string& error, RendererAssets* prepared) {
+    // The scene's passes are made here unless the window defers them to its covered frames; the
+    // browser's boot takes the first two (the tower's and the shadow's) as a step of their own.
+    constexpr int kFirstPartPasses = 2;
     switch (part) {
     case 0: {
         _options = options;
@@ -53,9 +63,21 @@ bool GlRenderer::InitializePart(int part, GetProcAddressFunction getProcAddress,
         const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         _rendererName = std::string(rendererName ? rendererName : "?") + " (" + (version ? version : "?") + ")";
-        return _tower.Initialize(options.gles, error) && _shadow.Initialize(options.gles, options.shadowMapSize, error);
+        _scenePassesMade = 0;
+        _sceneFailed = false;
+        _framesRendered = 0;
+        if (!options.deferScenePasses)
+            while (_scenePassesMade < kFirstPartPasses)
+                if (!MakeNextScenePass(error)) return false;
+        return true;
     }
-    case 1: return _sky.Initialize(options.gles, error) && _sprites.Initialize(options.gles, error);
+    case 1:
+        if (!options.deferScenePasses) {
+            while (_scenePassesMade < kScenePassSteps)
+                if (!MakeNextScenePass(error)) return false;
+            engine::StartupSteps::Mark("shaders of the passes");
+        }
+        return true;
     default: break;
     }
 
@@ -70,15 +92,55 @@ bool GlRenderer::InitializePart(int part, GetProcAddressFunction getProcAddress,
     }
     _atlas.Upload(std::move(prepared->atlas));
     _text.Upload(std::move(prepared->font));
+    engine::StartupSteps::Mark("atlas and font uploaded");
     if (!_canvas.Initialize(options.gles, _atlas, _text, error)) return false;
 
-    _meshes.Initialize();
-    _collector.Reserve(_sprites.capacity());
     _targets.Initialize(options.samples, SoftwareRasterizer(_rendererName));
     _counter.Initialize(options.gles);
     glUseProgram(0);
+    engine::StartupSteps::Mark("interface shader, frame targets");
+    if (_scenePassesMade >= kScenePassSteps) ReleaseCompiler();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) engine::Log::Warning("GL error " + std::to_string(e) + " during set-up");
     return true;
+}
+
+bool GlRenderer::MakeNextScenePass(std::string& error) {
+    bool ok = true;
+    switch (_scenePassesMade) {
+    case 0: ok = _tower.Initialize(_options.gles, error); break;
+    case 1: ok = _shadow.Initialize(_options.gles, _options.shadowMapSize, error); break;
+    case 2: ok = _sky.Initialize(_options.gles, error); break;
+    case 3: ok = _sprites.Initialize(_options.gles, error); break;
+    default:
+        _meshes.Initialize();
+        _collector.Reserve(_sprites.capacity());
+        break;
+    }
+    glUseProgram(0);
+    if (ok) ++_scenePassesMade;
+    return ok;
+}
+
+void GlRenderer::ReleaseCompiler() {
+    // Every program is made: the compiler's own tables (a few megabytes in a software driver) may
+    // go. A later compile, if any, brings them back.
+    if (glReleaseShaderCompiler) glReleaseShaderCompiler();
+}
+
+bool GlRenderer::SceneReady(bool covered) {
+    if (_sceneFailed) return false;
+    if (_scenePassesMade >= kScenePassSteps) return true;
+    std::string error;
+    // Covered, a frame makes one step, but the first frame none: it is the launch's.
+    if (covered) {
+        if (_framesRendered > 1 && !MakeNextScenePass(error)) _sceneFailed = true;
+    } else {
+        while (!_sceneFailed && _scenePassesMade < kScenePassSteps)
+            if (!MakeNextScenePass(error)) _sceneFailed = true;
+    }
+    if (_sceneFailed) engine::Log::Error("the 3D view is left out: " + error);
+    if (_scenePassesMade >= kScenePassSteps) ReleaseCompiler();
+    return !covered && !_sceneFailed;
 }
 
 void GlRenderer::CountFragmentsOfNextFrame() { PassCounter::Request(); }
@@ -93,6 +155,17 @@ void GlRenderer::RenderScene(const engine::Scene& scene, int width, int height) 
     // The tower's view sits above a banner, drawn into the screen less its strip.
     const int inset = static_cast<int>(
         engine::ViewEffects::Main().BottomInsetPixels(static_cast<float>(_width), static_cast<float>(_height)));
+    ++_framesRendered;
+    if (!SceneReady(engine::ViewEffects::Main().Covers(static_cast<float>(_width), static_cast<float>(_height)))) {
+        // Nothing of the view would show (or it cannot be drawn): the interface alone is painted,
+        // over a cleared frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, _width, _height);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     _collector.Collect(scene, _width, _height - inset, _shadow, _meshes, _stats);
     const FrameView& view = _collector.view();
     _sun = SunSetup::Of(_collector.light());

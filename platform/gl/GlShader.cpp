@@ -55,6 +55,10 @@ bool GlShader::Build(const char* name, bool gles, const std::string& vertexInput
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the stages go at once: a stage still attached is only marked for deletion, and the
+    // driver keeps its source and compiled form beside the linked program for the program's life.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -58,9 +58,9 @@ void MeshBatch::Upload(engine::Vector3 eye, engine::Vector3 ahead, RenderStats& 
     stats.meshInstances = static_cast<int>(_upload.size());
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     if (_upload.size() > _instanceCapacity) _instanceCapacity = std::max(_upload.size(), _instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
-    if (!_upload.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_upload.size() * sizeof(MeshInstance)), _upload.data());
+    // Storage of this frame's size (see GlCanvas2D::Flush), never empty.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(1, _upload.size()) * sizeof(MeshInstance)),
+                 _upload.empty() ? nullptr : _upload.data(), GL_STREAM_DRAW);
 }
 
 void MeshBatch::DrawRange(std::size_t shape, bool mirrored, std::size_t first, std::size_t count, RenderStats& stats) const {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/StartupSteps.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "WindowFit.h"
@@ -78,7 +79,7 @@ SdlWindow::~SdlWindow() { Close(); }
 
 void* SdlWindow::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+bool SdlWindow::Open(const WindowOptions& options, std::string& error, const std::function<void()>& videoStarted) {
     if (!options.offscreen && !HasDisplay()) {
         error = NoDisplayMessage;
         return false;
@@ -93,6 +94,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     _videoInitialised = true;
+    engine::StartupSteps::Mark("video started");
+    if (videoStarted) videoStarted();
     const char* driver = SDL_GetCurrentVideoDriver();
     _videoDriver = driver ? driver : "";
     std::string desktopError;
@@ -104,6 +107,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
             return false;
         }
     }
+    engine::StartupSteps::Mark("window and GL context");
     _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     ShowFitted(options.width <= 0 || options.height <= 0);
@@ -111,6 +115,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     // Controllers are a bonus: the game plays without them.
     _controllersInitialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!_controllersInitialised) engine::Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+    engine::StartupSteps::Mark("window shown, controllers");
     return true;
 }
 

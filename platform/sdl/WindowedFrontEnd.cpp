@@ -6,6 +6,7 @@
 #include <future>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/StartupSteps.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/ICanvas2D.h"
@@ -27,13 +28,18 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     ro.shadowMapSize = options.shadowMapSize;
     ro.contentDirectory = options.contentDirectory;
     ro.cacheDirectory = options.cacheDirectory;
+    ro.deferScenePasses = true;
     // Pictures and font are made on other threads while the window and its context open: the
-    // first frame comes that much sooner.
-    std::future<RendererAssets> assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
-    if (!_window.Open(options, error)) return false;
+    // first frame comes that much sooner. They start once SDL's video part is up: beside its start
+    // they slowed it by about as much as they took.
+    std::future<RendererAssets> assets;
+    const auto prepare = [&assets, ro] { assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); }); };
+    if (!_window.Open(options, error, prepare)) return false;
+    if (!assets.valid()) prepare();
     _renderer = std::make_unique<GlRenderer>();
     ro.gles = _window.gles();
     RendererAssets prepared = assets.get();
+    engine::StartupSteps::Mark("waited for the pictures and font");
     if (!_renderer->Initialize(&SdlWindow::GetProcAddress, ro, error, &prepared)) {
         _renderer.reset();
         _window.Close();
@@ -46,6 +52,7 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
         std::string sounds = options.contentDirectory.empty() ? "" : options.contentDirectory + "/audio";
         if (_audio.Open(sounds, audioError)) {
             engine::AudioBackend::Install(&_audio);
+            engine::StartupSteps::Mark("sound device");
             _audioInstalled = true;
         } else {
             // The game is playable without sound.
@@ -76,6 +83,7 @@ void WindowedFrontEnd::DrawFrame(const engine::Scene& scene, const std::function
     _renderer->BeginOverlay();
     if (overlay) overlay(_renderer->canvas());
     _renderer->EndOverlay();
+    if (!_drawn) engine::StartupSteps::Mark("first frame drawn");
     _drawn = &scene;
     _drawnOverlay = &overlay;
     // The sounds are read once the first frame is up, on a thread of their own: the window shows

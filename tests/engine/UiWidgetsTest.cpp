@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ViewEffects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickEvent.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -144,6 +145,54 @@ TEST_F(UiDrawListTest, PainterMapsCommandsOntoTheCanvas) {
     UiPainter::Paint(list, canvas2d);
     EXPECT_EQ(canvas2d.calls, (std::vector<std::string>{"0,0 40x40 image Coin", "60,0 40x40 fill r8",
                                                         "text 42 at 200,110 size 20"}));
+}
+
+// What the renderer may leave the 3D view out for: only an opaque, square-cornered fill hides
+// what lies under it whole; a picture, a rounded or see-through panel, or one short of the window
+// lets the view show through somewhere.
+TEST(UiDrawListCoverTest, OnlyAnOpaqueSquareFillOverTheWholeWindowHidesTheView) {
+    const PixelRect window{0, 0, 720, 1280};
+    struct Case {
+        const char* what;
+        UiDrawKind kind;
+        std::string_view sprite;
+        float alpha, cornerRadius;
+        PixelRect rect;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"an opaque fill over the window", UiDrawKind::FillRect, "", 1, 0, window, true},
+        {"an image without a picture paints as a fill", UiDrawKind::Image, "", 1, 0, window, true},
+        {"larger than the window", UiDrawKind::FillRect, "", 1, 0, {-10, -10, 740, 1300}, true},
+        {"a picture may have holes", UiDrawKind::Image, "Coin", 1, 0, window, false},
+        {"see-through", UiDrawKind::FillRect, "", 0.99f, 0, window, false},
+        {"rounded corners show the view", UiDrawKind::FillRect, "", 1, 8, window, false},
+        {"a pixel short at the bottom", UiDrawKind::FillRect, "", 1, 0, {0, 0, 720, 1279}, false},
+        {"moved off the left edge", UiDrawKind::FillRect, "", 1, 0, {1, 0, 720, 1280}, false},
+        {"text never covers", UiDrawKind::Text, "", 1, 0, window, false},
+    };
+    for (const Case& c : cases) {
+        UiDrawList list;
+        UiDrawCommand small;  // a button on top changes nothing
+        small.rect = {10, 10, 50, 50};
+        small.color = {1, 1, 1, 1};
+        UiDrawCommand command;
+        command.kind = c.kind;
+        command.sprite = c.sprite;
+        command.color = {0.2f, 0.4f, 0.7f, c.alpha};
+        command.cornerRadius = c.cornerRadius;
+        command.rect = c.rect;
+        list.Add(command);
+        list.Add(small);
+        const PixelRect cover = list.OpaqueCover();
+        ViewEffects effects;
+        effects.coverX = cover.x;
+        effects.coverY = cover.y;
+        effects.coverWidth = cover.width;
+        effects.coverHeight = cover.height;
+        EXPECT_EQ(effects.Covers(720, 1280), c.hides) << c.what;
+    }
+    EXPECT_FALSE(ViewEffects{}.Covers(720, 1280)) << "nothing painted yet";
 }
 
 TEST(UiSpriteAtlasTest, LooksUpSpritesByName) {

@@ -9,6 +9,7 @@
 #include "engine/render/ICanvas2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewEffects.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/tests/OffscreenWindow.h"
@@ -203,6 +204,68 @@ TEST_F(GlRendererTest, AtlasAndFontAreReadyForTheInterface) {
     EXPECT_GT(one, 40);
     EXPECT_NEAR(text.MeasureWidth("PLAY", 64), 2 * one, 0.01f);
     EXPECT_FLOAT_EQ(text.MeasureWidth("PLAY\nPL", 32), one);
+}
+
+// A launch's load screen covers the view while the view's programs are still being made, a step a
+// frame; whenever the cover goes, that frame must show the view whole, shadows and all, as a window
+// never covered draws it.
+TEST(GlRendererCoveredLaunchTest, TheViewShowsWholeWhenItsCoverGoesHoweverFewProgramsWereMade) {
+    std::vector<unsigned char> reference;
+    for (int coveredFrames : {0, 1, 2, 4, 12}) {
+        bool covering = coveredFrames > 0;
+        platform::WindowOptions options;
+        options.width = 90;
+        options.height = 160;
+        options.paintOverlay = [&](ICanvas2D& c) {
+            if (covering) c.FillRoundedRect({0, 0, 90, 160}, 0, {1, 1, 1, 1});
+        };
+        OffscreenWindow window(options);
+        if (!window.IsOpen()) GTEST_SKIP() << "no offscreen GL context here: " << window.OpenError();
+        Time::Reset();
+        Scene scene;
+        GameObject* cam = scene.CreateGameObject("Camera");
+        cam->transform().SetPosition({0, 0, -5});
+        cam->AddComponent<Camera>();
+        Light* sun = scene.CreateGameObject("Sun")->AddComponent<Light>();
+        sun->shadows = true;
+        sun->shadowStrength = 1;
+        sun->transform().SetEulerAngles({0, 30, 0});
+        auto* wall = scene.CreateGameObject("Wall")->AddComponent<MeshRenderer>();
+        wall->scale = {12, 12, 0.5f};
+        wall->transform().SetPosition({0, 0, 2});
+        auto* block = scene.CreateGameObject("Block")->AddComponent<MeshRenderer>();
+        block->material.baseColor = {0.9f, 0.1f, 0.1f, 1};
+        block->transform().SetPosition({-1, 0, -1});
+
+        ViewEffects& effects = ViewEffects::Main();
+        for (int i = 0; i < coveredFrames; ++i) {
+            effects.coverWidth = 90;
+            effects.coverHeight = 160;
+            const OffscreenWindow::Frame frame = window.Draw(scene);
+            ASSERT_FALSE(frame.rgb.empty());
+            EXPECT_EQ(frame.At(45, 80)[1], 255) << "the cover is painted, frame " << i;
+        }
+        covering = false;
+        effects.Clear();
+        const OffscreenWindow::Frame frame = window.Draw(scene);
+        ASSERT_FALSE(frame.rgb.empty());
+        if (reference.empty()) {
+            reference = frame.rgb;
+            int red = 0, shadowed = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const unsigned char* p = frame.At(x, y);
+                    red += p[0] > p[1] + 60;
+                    shadowed += p[0] < 170 && p[1] < 170 && std::abs(p[0] - p[1]) < 20;  // the lit wall is white
+                }
+            EXPECT_GT(red, 100) << "the red block shows";
+            EXPECT_GT(shadowed, 20) << "its shadow falls on the wall";
+            continue;
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < reference.size(); ++i) differing += reference[i] != frame.rgb[i];
+        EXPECT_EQ(differing, 0U) << "after " << coveredFrames << " covered frames";
+    }
 }
 
 } // namespace

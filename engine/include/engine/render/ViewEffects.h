@@ -80,6 +80,14 @@ struct ViewEffects {
         return px < height * 0.5f ? px : height * 0.5f;
     }
 
+    // An opaque part of the interface in window pixels (left, top, width, height; none when empty),
+    // found before the frame is drawn: when it covers the whole window nothing of the 3D view shows,
+    // and a renderer may leave the view out (the load screen of a launch, before its programs exist).
+    float coverX = 0, coverY = 0, coverWidth = 0, coverHeight = 0;
+    bool Covers(float width, float height) const {
+        return coverWidth > 0 && coverX <= 0 && coverY <= 0 && coverX + coverWidth >= width && coverY + coverHeight >= height;
+    }
+
     // The clock the figures and sparks are drawn at: game time, held during a hit-stop.
     float DrawTime(float gameTime) const {
         return (holdFrom >= 0 && gameTime >= holdFrom && gameTime < holdFrom + holdSeconds) ? holdFrom : gameTime;

@@ -18,6 +18,17 @@ public:
     const UiDrawCommand& operator[](std::size_t i) const { return _commands[i]; }
     // For presentation that changes what is drawn (not the scene) between building and painting.
     UiDrawCommand& at(std::size_t i) { return _commands[i]; }
+    // The largest rectangle painted opaque and square-cornered (a fill, or an image without a
+    // picture, which paints as one); an empty rectangle when there is none.
+    PixelRect OpaqueCover() const {
+        PixelRect best{};
+        for (const UiDrawCommand& c : _commands) {
+            const bool fill = c.kind == UiDrawKind::FillRect || (c.kind == UiDrawKind::Image && c.sprite.empty());
+            if (fill && c.color.a >= 1 && c.cornerRadius <= 0 && c.rect.width * c.rect.height > best.width * best.height)
+                best = c.rect;
+        }
+        return best;
+    }
 
 private:
     std::vector<UiDrawCommand> _commands;

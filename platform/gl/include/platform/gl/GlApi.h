@@ -36,6 +36,7 @@
     X(PFNGLDELETESHADERPROC, glDeleteShader)                                                               \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                             \
     X(PFNGLATTACHSHADERPROC, glAttachShader)                                                               \
+    X(PFNGLDETACHSHADERPROC, glDetachShader)                                                               \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                                 \
     X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                               \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                                     \
@@ -97,7 +98,8 @@
     X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                   \
     X(PFNGLENDQUERYPROC, glEndQuery)                                                                       \
     X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                     \
-    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)
+    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)                                                               \
+    X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)
 
 namespace platform::gl {
 

@@ -79,7 +79,17 @@ public:
     const std::string& rendererName() const { return _rendererName; }
 
 private:
+    // The 3D view's programs and buffers, a step at a time (RendererOptions::deferScenePasses).
+    static constexpr int kScenePassSteps = 5;
+    bool MakeNextScenePass(std::string& error);
+    // Whether this frame draws the view: makes what it still lacks, a step when `covered`, all otherwise.
+    bool SceneReady(bool covered);
+    void ReleaseCompiler();
+
     RendererOptions _options;
+    int _scenePassesMade = 0;
+    bool _sceneFailed = false;
+    long long _framesRendered = 0;
     std::string _rendererName;
     GlSpriteAtlas _atlas;
     GlText _text;

@@ -23,6 +23,11 @@ struct RendererOptions {
     std::string cacheDirectory;
     // Texels a side of the sun's shadow map; 0 for no shadows.
     int shadowMapSize = 1024;
+    // The 3D view's programs and buffers made after Initialize rather than in it: one step a frame
+    // while the interface covers the whole window (ViewEffects::Covers), all at once in the first
+    // frame that shows the view. A launch's first frame, its load screen, then waits for none of
+    // them. A program that fails to build then leaves the view out, with the error logged.
+    bool deferScenePasses = false;
 };
 
 } // namespace platform

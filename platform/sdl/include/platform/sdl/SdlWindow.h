@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // False with a message fit for the user when there is no display or no usable GL context.
-    bool Open(const WindowOptions& options, std::string& error);
+    // `videoStarted`, when given, runs once SDL's video part is up, before the window is made: work
+    // started there runs beside the slow window and context, not beside the video start, which
+    // another busy thread of the process slows down.
+    bool Open(const WindowOptions& options, std::string& error, const std::function<void()>& videoStarted = {});
     void Close();
 
     // Moves pending window events into `input` as canvas-pixel pointer events and named keys.
