@@ -29,7 +29,8 @@ add_link_options(-fexceptions)
 
 # Header-only libraries from the host's Debian packages. The host's /usr/include cannot be on the
 # include path (its libc headers would shadow emscripten's), so each library gets a folder of its own
-# holding a link to its headers alone.
+# holding a copy of its headers alone (a copy, not a link: the build tree holds no linked include
+# folder; configure refreshes it when a package update changes the host's files).
 set(HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
 function(quorvane_host_library target)
   string(REPLACE "::" "_" plain ${target})
@@ -39,8 +40,7 @@ function(quorvane_host_library target)
     if(NOT EXISTS ${path})
       message(FATAL_ERROR "${path} is missing: install the Debian package that ships it (scripts/packages.txt)")
     endif()
-    get_filename_component(name ${path} NAME)
-    file(CREATE_LINK ${path} ${dir}/${name} SYMBOLIC)
+    file(COPY ${path} DESTINATION ${dir})
   endforeach()
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${dir}

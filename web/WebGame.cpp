@@ -139,6 +139,7 @@ bool WebGame::RunStep(Step step, bool& done, std::string& error) {
         so.timeServers = _options.timeServers;
         so.offline = _options.offline;
         so.language = _options.language;
+        so.mouseAndKeys = WebPage::HasMouse();
         _session = std::make_unique<Quorvane::Session::GameSession>(so);
         if (!_options.recordPath.empty()) _session->RecordTo(_options.recordPath);
         return true;

@@ -11,6 +11,7 @@ void quorvane_web_ready();
 void quorvane_web_fetch_sounds(const char* folder);
 void quorvane_web_first_frame();
 void quorvane_web_measure(const char* name, double start, double end);
+int quorvane_web_fine_pointer();
 }
 
 namespace platform {
@@ -28,5 +29,7 @@ void WebPage::FirstFrameDrawn() { quorvane_web_first_frame(); }
 void WebPage::MeasureBoot(const char* name, double startMs, double endMs) { quorvane_web_measure(name, startMs, endMs); }
 
 void WebPage::FetchSounds(const char* folder) { quorvane_web_fetch_sounds(folder); }
+
+bool WebPage::HasMouse() { return quorvane_web_fine_pointer() != 0; }
 
 } // namespace platform

@@ -28,6 +28,8 @@ public:
     // Starts fetching the sounds into `folder`; each is told to the game as it lands
     // (QuorvaneWebSoundArrived), and then that all have (QuorvaneWebSoundsDone).
     static void FetchSounds(const char* folder);
+    // The page's main pointer is a mouse (or a pad), not a finger: the texts then say click and press.
+    static bool HasMouse();
 };
 
 } // namespace platform

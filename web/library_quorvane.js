@@ -134,6 +134,11 @@ mergeInto(LibraryManager.library, {
       try { performance.measure('quorvane-boot-' + UTF8ToString(name), {start: start, end: end}); } catch (e) {}
   },
 
+  // A desk's browser has a fine pointer; a phone's a coarse one (its finger).
+  quorvane_web_fine_pointer: function() {
+    return typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches ? 1 : 0;
+  },
+
   quorvane_web_first_frame: function() {
     if (typeof performance === 'object' && performance.mark) performance.mark('quorvane-first-frame');
     window.quorvaneFirstFrame = performance.now();

@@ -438,6 +438,14 @@ test('the browser game plays and keeps its profile', {
       await waitUntilShown(page, 'MusicButton', false);
     });
 
+    await t.test('the jump hint speaks of the pointer: a click at a desk, a tap on a phone', async () => {
+      const { fine, hint } = await page.evaluate(() => ({
+        fine: matchMedia('(pointer: fine)').matches,
+        hint: Module.quorvane.objectText('InfoText'),
+      }));
+      assert.equal(hint, fine ? 'Click or press Space to jump' : 'Tap anywhere to jump');
+    });
+
     await t.test('touch and mouse both tap, once each', async () => {
       await page.waitForFunction(() => Module.quorvane.clickableRect('InputArea'), { timeout: 30000, polling: 50 });
       const field = await rectOf(page, 'InputArea');
