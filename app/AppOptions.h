@@ -46,6 +46,10 @@ struct AppOptions {
     // The window's frames step the game by this much instead of by the time they took: a benchmark
     // (bench/window) then draws the same frames in every run, however loaded the machine.
     std::optional<double> fixedFrameSeconds;
+    // A test's look at the window (--probe FILE, --probe-object NAME ...): where each named interface
+    // object is that a press would reach now, rewritten as it changes.
+    std::string probePath;
+    std::vector<std::string> probeObjects;
 };
 
 } // namespace Quorvane::App

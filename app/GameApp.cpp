@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/analytics/JsonLinesAnalyticsService.h"
 #include "engine/content/ComponentRegistry.h"
@@ -19,6 +20,7 @@
 #include "engine/core/StartupSteps.h"
 #include "engine/core/Time.h"
 #include "engine/log/PrintableText.h"
+#include "engine/os/WritableFile.h"
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SqliteKeyValueStore.h"
@@ -30,6 +32,7 @@
 #include "session/IGameView.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/headless/LoggedUrlOpener.h"
+#include "session/SessionProbe.h"
 #include "session/SessionReplay.h"
 
 #ifdef QUORVANE_HAS_WINDOW
@@ -248,12 +251,39 @@ int GameApp::RunWindowed() {
     const int code = frontEnd.RunFrames([this](double seconds, bool inBackground) {
         _session.SetInBackground(inBackground);
         _session.Frame(_options.fixedFrameSeconds.value_or(seconds));
+        if (!_options.probePath.empty()) WriteProbe();
     });
     return code == 0 && _stoodStill ? EndStoodStill() : code;
 #else
     std::fprintf(stderr, "quorvane: this build has no window; run with --headless\n");
     return 5;
 #endif
+}
+
+void GameApp::WriteProbe() {
+    // Every tenth frame is soon enough for a test that waits for a button, and the file changes only
+    // when what it tells does.
+    if (_probeFrames++ % 10 != 0) return;
+    nlohmann::json objects = nlohmann::json::object();
+    const Session::SessionProbe probe(_session);
+    for (const std::string& name : _options.probeObjects)
+        if (const auto rect = probe.ObjectRect(name, true)) objects[name] = {rect->x, rect->y, rect->width, rect->height};
+    std::string text = objects.dump() + "\n";
+    if (text == _probeWritten) return;
+    // Whole or not at all: the test reads it while the game plays.
+    const std::filesystem::path target(_options.probePath);
+    const std::filesystem::path partial = target.string() + ".partial";
+    std::string problem;
+    std::FILE* out = engine::WritableFile::OpenStream(partial, false, engine::WritableFile::Policy::NamedByPlayer, problem);
+    if (!out) {
+        std::fprintf(stderr, "quorvane: --probe: %s\n", problem.c_str());
+        _options.probePath.clear();
+        return;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    std::error_code ec;
+    if (std::fclose(out) == 0 && written) std::filesystem::rename(partial, target, ec);
+    if (!ec) _probeWritten = std::move(text);
 }
 
 int GameApp::Replay() {

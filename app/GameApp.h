@@ -28,6 +28,8 @@ public:
     // Reports every broken content rule on stderr; 0 when there is none.
     int CheckContent();
     int RunWindowed();
+    // --probe: the windowed tests' look at the interface (where the named objects are).
+    void WriteProbe();
     void RunHeadlessFrames();
     Session::GameSession& session() { return _session; }
     engine::Scene& scene() { return _session.scene(); }
@@ -87,6 +89,8 @@ private:
     double _stillSince = 0;
     double _stillFor = 0;
     bool _stoodStill = false;
+    long long _probeFrames = 0;
+    std::string _probeWritten;
 };
 
 } // namespace Quorvane::App

@@ -27,10 +27,9 @@ from png_rgb import read_png  # noqa: E402
 
 SKIPPED = 77
 WIDTH, HEIGHT = 720, 1280
-# The start button's centre in a 720 x 1280 window, where a canvas unit is a pixel: the button is
-# 460 x 150 units, centred horizontally, 990 units down from the top (content/scene.json, "StartButton").
-# The window fits itself to the display at 9:16, where the layout scales evenly.
-START_BUTTON = (360, 990)
+# Where the start button is the game tells itself (--probe: the session's look at its interface,
+# the one the browser tests use), once a press at its centre would reach it.
+PROBE_OBJECTS = ["StartButton"]
 GAME_SECONDS = 8
 # The GL drivers keep a few allocations to the end and are unloaded with their context, after which
 # the leak checker of a sanitizer build cannot name them. Preloaded they stay, and the suppressions
@@ -147,23 +146,36 @@ def run_under_xvfb(script, arguments, timeout, screen=(WIDTH, HEIGHT)):
                            sys.executable, os.path.abspath(script)] + arguments, env=env, timeout=timeout)
 
 
+def wait_for_object(probe, name, game_process, timeout=30):
+    """The centre of the named object, in window pixels, once the game says a press would reach it."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and game_process.poll() is None:
+        try:
+            with open(probe, encoding="utf-8") as f:
+                rect = json.load(f).get(name)
+            if rect:
+                return round(rect[0] + rect[2] / 2), round(rect[1] + rect[3] / 2)
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.1)
+    raise subprocess.SubprocessError(f"{name} never became pressable (--probe {probe})")
+
+
 def inside_x(game, work, gles):
     """Runs under xvfb-run: starts the game, clicks, waits for it to end."""
     env = game_env(work)
     command = [game, "--seconds", str(GAME_SECONDS), "--seed", "7", "--offline",
                "--data-dir", os.path.join(work, "data"), "--trace", os.path.join(work, "trace.jsonl"),
-               "--screenshot", os.path.join(work, "last-frame.png")] + (["--gles"] if gles else [])
+               "--screenshot", os.path.join(work, "last-frame.png"), "--probe", os.path.join(work, "probe.json")] + \
+              [arg for name in PROBE_OBJECTS for arg in ("--probe-object", name)] + (["--gles"] if gles else [])
     with open(os.path.join(work, "game.log"), "w", encoding="utf-8") as log:
         game_process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
         try:
             window = xdotool("search", "--sync", "--onlyvisible", "--name", "Quorvane").split()[0]
-            # The window maps before the scene is built; a click queued then is taken in the first
-            # frame, but give the load screen a moment to be there, as a player would see it.
-            time.sleep(1.5)
             width, height = window_size(window)
             with open(os.path.join(work, "window-size"), "w", encoding="utf-8") as f:
                 f.write(f"{width} {height}\n")
-            x, y = round(START_BUTTON[0] * width / WIDTH), round(START_BUTTON[1] * height / HEIGHT)
+            x, y = wait_for_object(os.path.join(work, "probe.json"), "StartButton", game_process)
             xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
             # Later presses land on the tap area once the run is on: the character jumps.
             time.sleep(2.5)
