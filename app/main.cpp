@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     cli.add_option("--sky-of-storey", options.skyOfStorey, "Draw the tower in the sky of that storey, whatever the score")
         ->check(OptionChecks::NumberWithin(0, 1e6));
     // For the windowed tests: hidden, as a player has no use for them.
-    auto* probe = cli.add_option("--probe", options.probePath, "Write where the --probe-object objects are, in window pixels, as JSON")->group("");
+    auto* probe =
+        cli.add_option("--probe", options.probePath, "Write where the --probe-object objects are, in window pixels, as JSON")
+            ->group("");
     cli.add_option("--probe-object", options.probeObjects, "An interface object --probe tells about")->needs(probe)->group("");
     cli.add_flag("--showcase", options.showcase, "Show the tower and your character under a camera you swing with the pointer");
     cli.add_option("--ads", options.adsSettings, "Local ad network behaviour, e.g. fill=1,latency=0.5");

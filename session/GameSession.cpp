@@ -156,7 +156,8 @@ void GameSession::BeginBoot(SessionPlatform platform) {
 
 void GameSession::LoadTexts() {
     engine::StringTable::Load(engine::ResourcesStore::ContentRoot(), _options.language);
-    engine::StringTable::UseWords(_options.mouseAndKeys ? engine::StringTable::Words::MouseAndKeys : engine::StringTable::Words::Touch);
+    engine::StringTable::UseWords(_options.mouseAndKeys ? engine::StringTable::Words::MouseAndKeys
+                                                        : engine::StringTable::Words::Touch);
 }
 
 void GameSession::LoadScene() { engine::SceneLoader::Load(*_scene); }

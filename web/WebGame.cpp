@@ -189,7 +189,7 @@ void WebGame::Frame() {
     if (_audioInstalled && _frames == 0) {
         std::string audioError;
         if (_audio.OpenDevice(audioError)) WebPage::FetchSounds(SoundFolder);
-        else engine::Log::Warning(audioError);  // the game is playable without sound
+        else engine::Log::Warning(audioError); // the game is playable without sound
     }
     if (_audioInstalled) _audio.Update();
     ++_frames;

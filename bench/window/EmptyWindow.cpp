@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
     // The same steps as the game's start-up names, those the window has.
     std::printf("{\"steps\": [[\"video started\", %lld], [\"window and GL context\", %lld], [\"first frame presented\", %lld]], ",
                 videoStarted, contextMade, firstPresent);
-    std::printf("\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
-                "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f}\n",
-                mainEntered, firstPresent, busy.size(), mean, median, p95, busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
-                busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()));
+    std::printf(
+        "\"main_ns\": %lld, \"first_present_ns\": %lld, \"frames\": %zu, \"frame_ms_mean\": %.4f, \"frame_ms_median\": %.4f, "
+        "\"frame_ms_p95\": %.4f, \"interval_ms_mean\": %.4f, \"cpu_ms_per_frame\": %.4f}\n",
+        mainEntered, firstPresent, busy.size(), mean, median, p95,
+        busy.empty() ? 0 : intervals / static_cast<double>(busy.size()),
+        busy.empty() ? 0 : static_cast<double>(cpu) / 1e6 / static_cast<double>(busy.size()));
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

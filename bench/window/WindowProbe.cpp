@@ -67,7 +67,7 @@ int LitPassLimit(int frames) {
     window.frames = frames;
     long long firstCpu = 0, lastCpu = 0;
     double busy = 0;
-    constexpr long long kWarmUp = 30;  // programs made, the driver's shaders compiled
+    constexpr long long kWarmUp = 30; // programs made, the driver's shaders compiled
     window.framePresented = [&](long long frame, double spent) {
         if (frame == kWarmUp) firstCpu = Nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         if (frame > kWarmUp) {

@@ -80,7 +80,8 @@ std::vector<ContentProblem> StringTableChecker::Check(const std::filesystem::pat
     constexpr std::string_view mouse = engine::StringTable::MouseWordsPrefix;
     for (const auto& [key, text] : english)
         if (key.starts_with(mouse) && !authored.contains(std::string_view(key).substr(mouse.size())))
-            problems.push_back({"strings/en.json", key, "words for the mouse and keys of a text that no scene or template shows"});
+            problems.push_back(
+                {"strings/en.json", key, "words for the mouse and keys of a text that no scene or template shows"});
     for (const std::string& language : engine::StringTable::Available(contentRoot)) {
         if (language == "en") continue;
         const std::string file = "strings/" + language + ".json";

@@ -72,7 +72,8 @@ void SpritePass::Draw(const std::vector<SpriteInstance>& sprites, const FrameVie
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     if (_upload.size() > _capacity) _capacity = std::max(_upload.size(), _capacity * 2);
     // Storage of this frame's size (see GlCanvas2D::Flush).
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(SpriteInstance)), _upload.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_upload.size() * sizeof(SpriteInstance)), _upload.data(),
+                 GL_STREAM_DRAW);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

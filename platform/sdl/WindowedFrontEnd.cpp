@@ -33,7 +33,9 @@ bool WindowedFrontEnd::Open(const WindowOptions& options, std::string& error) {
     // first frame comes that much sooner. They start once SDL's video part is up: beside its start
     // they slowed it by about as much as they took.
     std::future<RendererAssets> assets;
-    const auto prepare = [&assets, ro] { assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); }); };
+    const auto prepare = [&assets, ro] {
+        assets = std::async(std::launch::async, [ro] { return GlRenderer::PrepareAssets(ro); });
+    };
     if (!_window.Open(options, error, prepare)) return false;
     if (!assets.valid()) prepare();
     _renderer = std::make_unique<GlRenderer>();

@@ -85,7 +85,8 @@ TEST_F(StringTableTest, TheWordsForAMouseAndKeysReplaceATapWhereTheTablesHaveThe
     StringTable::Load(dir.path(), "de");
     EXPECT_EQ(StringTable::Translate("Tap to close"), "Click to close");
     StringTable::Clear();
-    EXPECT_EQ(StringTable::Translate("Tap anywhere to jump"), "Tap anywhere to jump") << "Clear() goes back to a touch screen's words";
+    EXPECT_EQ(StringTable::Translate("Tap anywhere to jump"), "Tap anywhere to jump")
+        << "Clear() goes back to a touch screen's words";
 }
 
 TEST_F(StringTableTest, PlaceholdersAreFilledAndABrokenTranslationShowsTheEnglish) {

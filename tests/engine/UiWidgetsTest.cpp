@@ -173,7 +173,7 @@ TEST(UiDrawListCoverTest, OnlyAnOpaqueSquareFillOverTheWholeWindowHidesTheView) 
     };
     for (const Case& c : cases) {
         UiDrawList list;
-        UiDrawCommand small;  // a button on top changes nothing
+        UiDrawCommand small; // a button on top changes nothing
         small.rect = {10, 10, 50, 50};
         small.color = {1, 1, 1, 1};
         UiDrawCommand command;

@@ -33,8 +33,9 @@ TEST(PlayerTextTest, TheCheckerNamesTheTableAndTheKeyOfEachFault) {
     std::ofstream(dir.path() / "strings" / "fr.json") << "{oops";
     std::vector<std::string> found;
     for (const auto& p : StringTableChecker::Check(dir.path())) found.push_back(p.file + " " + p.field);
-    EXPECT_EQ(found, (std::vector<std::string>{"strings/en.json mouse:GONE", "strings/de.json PLAYY", "strings/de.json shop.mising",
-                                               "strings/de.json shop.missing", "strings/fr.json "}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"strings/en.json mouse:GONE", "strings/de.json PLAYY", "strings/de.json shop.mising",
+                                        "strings/de.json shop.missing", "strings/fr.json "}));
 
     std::filesystem::remove(dir.path() / "strings" / "en.json");
     const auto problems = StringTableChecker::Check(dir.path());

@@ -256,7 +256,7 @@ TEST(GlRendererCoveredLaunchTest, TheViewShowsWholeWhenItsCoverGoesHoweverFewPro
                 for (int x = 0; x < frame.width; ++x) {
                     const unsigned char* p = frame.At(x, y);
                     red += p[0] > p[1] + 60;
-                    shadowed += p[0] < 170 && p[1] < 170 && std::abs(p[0] - p[1]) < 20;  // the lit wall is white
+                    shadowed += p[0] < 170 && p[1] < 170 && std::abs(p[0] - p[1]) < 20; // the lit wall is white
                 }
             EXPECT_GT(red, 100) << "the red block shows";
             EXPECT_GT(shadowed, 20) << "its shadow falls on the wall";

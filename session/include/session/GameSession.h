@@ -157,7 +157,7 @@ private:
     std::function<void(std::string_view, std::string_view)> _adObserver;
     bool _autoPlayerDone = false;
     engine::UiDrawList _drawList;
-    bool _drawListReady = false;  // _drawList holds this frame's interface (Draw built it)
+    bool _drawListReady = false; // _drawList holds this frame's interface (Draw built it)
     // What the player's actions look like beyond the records: pops, flashes, the counting purse.
     std::unique_ptr<FX::FeedbackDirector> _feedback;
     AdOverlayLayer _adLayer;

@@ -13,7 +13,7 @@ public:
     static constexpr std::size_t Capacity = 32;
     struct Step {
         const char* name;
-        long long nanoseconds;  // CLOCK_MONOTONIC
+        long long nanoseconds; // CLOCK_MONOTONIC
     };
 
     static void Mark(const char* name);
